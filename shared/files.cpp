@@ -1,0 +1,214 @@
+#include "shared/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "shared/run_time_error.h"
+
+namespace {
+
+void CopyName(char* target, size_t targetBytes, const char* source) {
+  std::snprintf(target, targetBytes, "%s", source);
+}
+
+bool IsReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0; }
+
+// The temporary file of a write in progress, removed when the program stops
+// before the write is complete.
+char pendingTemp[kFileNameBytes + 16];
+
+void ForgetPendingTemp() { pendingTemp[0] = '\0'; }
+
+[[noreturn]] void StopWriting(OutFile& file, int dosError) {
+  if (file.fd >= 0) {
+    close(file.fd);
+    file.fd = -1;
+  }
+  if (file.tempName[0] != '\0') unlink(file.tempName);
+  ForgetPendingTemp();
+  RunTimeError(dosError, file.name);
+}
+
+}  // namespace
+
+int DosErrorForOpen(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT: return 2;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: case EEXIST: return 5;
+    case ENOSPC: case EDQUOT: case EFBIG: return 101;
+    case ENOMEM: return 203;
+    default: return 5;
+  }
+}
+
+int DosErrorForRead(int errnoValue) {
+  switch (errnoValue) {
+    case EBADF: return 6;
+    default: return 100;
+  }
+}
+
+int DosErrorForWrite(int errnoValue) {
+  switch (errnoValue) {
+    case EACCES: case EPERM: case EROFS: return 5;
+    case EBADF: return 6;
+    default: return 101;
+  }
+}
+
+bool FindFileName(const char* name, char* found, size_t foundBytes) {
+  struct stat status;
+  if (lstat(name, &status) == 0) {
+    CopyName(found, foundBytes, name);
+    return true;
+  }
+  DIR* directory = opendir(".");
+  if (directory == nullptr) return false;
+  bool matched = false;
+  while (struct dirent* entry = readdir(directory)) {
+    if (strcasecmp(entry->d_name, name) == 0) {
+      CopyName(found, foundBytes, entry->d_name);
+      matched = true;
+      break;
+    }
+  }
+  closedir(directory);
+  return matched;
+}
+
+bool OpenForReading(InFile& file, const char* name) {
+  CopyName(file.name, sizeof file.name, name);
+  char actual[kFileNameBytes];
+  if (!FindFileName(name, actual, sizeof actual)) return false;
+  int fd = open(actual, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || IsReadOnly(status)) {
+    close(fd);
+    return false;
+  }
+  file.fd = fd;
+  return true;
+}
+
+void ReadBytes(InFile& file, void* buffer, size_t count) {
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  while (count > 0) {
+    ssize_t got = read(file.fd, bytes, count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RunTimeError(DosErrorForRead(errno), file.name);
+    if (got == 0) RunTimeError(100, file.name);
+    bytes += got;
+    count -= static_cast<size_t>(got);
+  }
+}
+
+uint8_t ReadByte(InFile& file) {
+  uint8_t value;
+  ReadBytes(file, &value, 1);
+  return value;
+}
+
+uint16_t ReadWord(InFile& file) {
+  uint8_t bytes[2];
+  ReadBytes(file, bytes, 2);
+  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+void SeekTo(InFile& file, long offset) {
+  if (lseek(file.fd, offset, SEEK_SET) < 0) RunTimeError(DosErrorForRead(errno), file.name);
+}
+
+void CloseInFile(InFile& file) {
+  int result = close(file.fd);
+  file.fd = -1;
+  if (result != 0 && errno != EINTR) RunTimeError(DosErrorForRead(errno), file.name);
+}
+
+void CreateOutFile(OutFile& file, const char* name) {
+  file.fd = -1;
+  file.pendingError = 0;
+  file.tempName[0] = '\0';
+  // A file larger than the process may write must fail the write, not kill
+  // the program before it can say so.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  // A new file takes the given spelling; an existing one of another case is
+  // replaced under its own name.
+  if (!FindFileName(name, file.name, sizeof file.name)) CopyName(file.name, sizeof file.name, name);
+
+  mode_t mode = 0644;
+  struct stat status;
+  if (stat(file.name, &status) == 0) {
+    if (!S_ISREG(status.st_mode) || IsReadOnly(status)) {
+      file.pendingError = 5;
+      return;
+    }
+    mode = status.st_mode & 07777;
+  }
+
+  std::snprintf(file.tempName, sizeof file.tempName, ".%s.XXXXXX", file.name);
+  int fd = mkstemp(file.tempName);
+  if (fd < 0) {
+    file.pendingError = DosErrorForOpen(errno);
+    file.tempName[0] = '\0';
+    return;
+  }
+  fchmod(fd, mode);
+  file.fd = fd;
+  CopyName(pendingTemp, sizeof pendingTemp, file.tempName);
+}
+
+void WriteBytes(OutFile& file, const void* buffer, size_t count) {
+  if (file.pendingError != 0) StopWriting(file, file.pendingError);
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  while (count > 0) {
+    ssize_t put = write(file.fd, bytes, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) StopWriting(file, DosErrorForWrite(errno));
+    if (put == 0) StopWriting(file, 101);
+    bytes += put;
+    count -= static_cast<size_t>(put);
+  }
+}
+
+void WriteByte(OutFile& file, uint8_t value) { WriteBytes(file, &value, 1); }
+
+void WriteWord(OutFile& file, uint16_t value) {
+  uint8_t bytes[2] = {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)};
+  WriteBytes(file, bytes, 2);
+}
+
+void CloseOutFile(OutFile& file) {
+  if (file.pendingError != 0) StopWriting(file, file.pendingError);
+  if (fsync(file.fd) != 0 && errno != EINVAL) StopWriting(file, DosErrorForWrite(errno));
+  int result = close(file.fd);
+  file.fd = -1;
+  if (result != 0 && errno != EINTR) StopWriting(file, DosErrorForWrite(errno));
+  if (rename(file.tempName, file.name) != 0) StopWriting(file, DosErrorForOpen(errno));
+  file.tempName[0] = '\0';
+  ForgetPendingTemp();
+  // Make the rename itself survive a crash.
+  int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    fsync(directory);
+    close(directory);
+  }
+}
+
+void RemovePendingTempFile() {
+  if (pendingTemp[0] != '\0') {
+    unlink(pendingTemp);
+    ForgetPendingTemp();
+  }
+}

@@ -1,0 +1,65 @@
+// File access in the current directory.
+//
+// Names are matched without regard to letter case (MAP1.MAP copied from a DOS
+// disk is found as map1.map). A file whose write permission bits are all clear
+// counts as read-only and, as on DOS where files are opened for reading with
+// read-and-write access, as not openable: the same for root as for a user.
+//
+// Written files are replaced atomically: the bytes go to a temporary file
+// beside the target, which is renamed over it only when everything was
+// written. A failure at any point leaves the old file whole.
+//
+// Every operation but the opening is checked: a failure stops the program
+// with the run-time error report (100 read past end of file, 2 file not
+// found, 3 path not found, 5 access denied, and so on).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kFileNameBytes = 256;
+
+struct InFile {
+  int fd = -1;
+  char name[kFileNameBytes] = {};
+};
+
+struct OutFile {
+  int fd = -1;
+  int pendingError = 0;  // the creation's failure, reported by the first write
+  char name[kFileNameBytes] = {};      // the name the file will have
+  char tempName[kFileNameBytes + 16] = {};
+};
+
+// Finds the directory entry that matches name without regard to case; an
+// exact match wins. Writes the entry's own spelling into found and returns
+// true, or returns false when there is none.
+bool FindFileName(const char* name, char* found, size_t foundBytes);
+
+// Opens a file for reading. Returns false, without a report, when the file is
+// missing, read-only, not a regular file, or cannot be opened.
+bool OpenForReading(InFile& file, const char* name);
+
+// Reads exactly count bytes; a short read stops the program with error 100.
+void ReadBytes(InFile& file, void* buffer, size_t count);
+uint8_t ReadByte(InFile& file);
+uint16_t ReadWord(InFile& file);  // little-endian
+void SeekTo(InFile& file, long offset);
+void CloseInFile(InFile& file);
+
+// Starts writing name. A failure here is not reported yet: it is kept and
+// stops the program at the first write, as on DOS.
+void CreateOutFile(OutFile& file, const char* name);
+void WriteBytes(OutFile& file, const void* buffer, size_t count);
+void WriteByte(OutFile& file, uint8_t value);
+void WriteWord(OutFile& file, uint16_t value);  // little-endian
+// Puts the written file in place of the old one.
+void CloseOutFile(OutFile& file);
+
+// Removes the temporary file of a write that was cut short.
+void RemovePendingTempFile();
+
+// The DOS error number nearest to an errno value, for a read or a write.
+int DosErrorForOpen(int errnoValue);
+int DosErrorForRead(int errnoValue);
+int DosErrorForWrite(int errnoValue);

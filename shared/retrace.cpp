@@ -1,0 +1,5 @@
+#include "shared/retrace.h"
+
+#include "platform/machine.h"
+
+void WaitRetrace() { MachineWaitRetrace(); }
