@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libecho_shared.a"
+)
