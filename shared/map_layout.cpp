@@ -3,5 +3,5 @@
 #include <cstdio>
 
 void MapFileName(int levelIndex, char* buffer) {
-  std::snprintf(buffer, 16, "map%d.map", levelIndex + 1);
+  std::snprintf(buffer, 16, "map%d.map", (levelIndex + 1) % 1000);
 }
