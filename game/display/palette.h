@@ -1,0 +1,12 @@
+// The VGA palette and the two screen transitions built on it.
+#pragma once
+
+#include <cstdint>
+
+void SetDacWriteIndex(uint8_t index);
+void WriteDacColour(uint8_t red, uint8_t green, uint8_t blue);
+void ReadDacColour(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
+
+void RestorePalette();            // the colour table of texture slot 0
+void FlashPalette(uint8_t count); // the negative for count + 1 retraces
+void FadeToBlack();

@@ -1,0 +1,12 @@
+// Start-up, shutdown, the fatal-error screen and the loading bar.
+#pragma once
+
+#include <cstdint>
+
+extern uint8_t loadStep;  // loading-bar blocks drawn so far, 0 to 9
+
+void ReadConfig();  // the game's reader: disk marker, then VESK.CFG
+void StartUp();
+[[noreturn]] void ShutDown();
+[[noreturn]] void FatalError(const char* message);
+void AdvanceLoadingBar();
