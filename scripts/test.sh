@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once in a normal build and once with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/deps.sh test
+
+jobs=$(nproc)
+[ "$jobs" -gt 16 ] && jobs=16
+
+run_suite() {
+  local name=$1; shift
+  local dir="$root/build/$name"
+  echo "=== $name build ==="
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  echo "=== $name tests ==="
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+run_suite normal
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite sanitize -DECHO_SANITIZE=ON
