@@ -21,6 +21,16 @@ int32_t TextureHeight(const Texture& texture);  // signed 32-bit at offset 22
 
 // Returns false, changing nothing, when the file cannot be opened.
 bool LoadBitmap(const char* fileName, Texture& texture, bool loadColourTable);
+
+enum BitmapResult {
+  kBitmapLoaded,
+  kBitmapMissing,  // the file cannot be opened
+  kBitmapBadSize,  // width or height below 1 or above kMaxBitmapSide
+};
+
+// LoadBitmap with the reason it did not load. On kBitmapMissing and
+// kBitmapBadSize the texture and the palette are unchanged.
+BitmapResult LoadBitmapFile(const char* fileName, Texture& texture, bool loadColourTable);
 void LoadTileImages();
 void LoadTitleImages();
 void FreeTitleImages();

@@ -1,0 +1,75 @@
+#include "game/display/renderer.h"
+
+#include "game/assets/maps.h"
+#include "game/assets/texture.h"
+#include "game/display/back_buffer.h"
+#include "game/display/screen.h"
+#include "game/play/game_state.h"
+#include "shared/map_layout.h"
+#include "shared/retrace.h"
+
+namespace {
+
+constexpr int kFloorSlot = 0;
+constexpr int kWallSlot = 1;
+constexpr int kMarkerSlot = 2;  // + direction: up, right, down, left
+
+// Largest integer not above value / kCellSize.
+int32_t FloorDivCell(int32_t value) {
+  int32_t quotient = value / kCellSize;
+  if (value % kCellSize != 0 && value < 0) --quotient;
+  return quotient;
+}
+
+// The image slot for a cell. The view can reach a pixel past the world's edge
+// (the anchor is left where the edge zone put it), so a cell outside the map
+// is drawn as wall, without reading the map.
+int CellSlot(const TileMap* map, int32_t column, int32_t row) {
+  if (map == nullptr) return kWallSlot;
+  if (column < 0 || column >= kMapColumns || row < 0 || row >= kMapRows) return kWallSlot;
+  return map->cells[MapIndex(column, row)] == kCellWall ? kWallSlot : kFloorSlot;
+}
+
+// Keeps the view from showing anything beyond the world near its edges; in
+// the middle band the anchor stays where it is.
+void UpdateAnchor(int32_t px, int32_t py, int32_t W, int32_t H) {
+  if (px < W / 2 - 16) gameState.anchorX = static_cast<int16_t>(px);
+  if (py < H / 2 - 16) gameState.anchorY = static_cast<int16_t>(py);
+  if (px > kWorldPixels - W / 2 - 16) gameState.anchorX = static_cast<int16_t>(px - kWorldPixels + W);
+  if (py > kWorldPixels - H / 2 - 16) gameState.anchorY = static_cast<int16_t>(py - kWorldPixels + H);
+}
+
+}  // namespace
+
+void RenderFrame() {
+  const int32_t W = screen.width;
+  const int32_t H = screen.height;
+  const int32_t px = gameState.playerX;
+  const int32_t py = gameState.playerY;
+  UpdateAnchor(px, py, W, H);
+
+  // The world pixel at the screen's top-left corner, and the cell under it.
+  const int32_t cx = px - gameState.anchorX;
+  const int32_t cy = py - gameState.anchorY;
+  const int32_t c0 = FloorDivCell(cx);
+  const int32_t r0 = FloorDivCell(cy);
+  const int32_t ox = kCellSize * c0 - cx;
+  const int32_t oy = kCellSize * r0 - cy;
+
+  const TileMap* map = gameState.level < kLevelCount ? levelMaps[gameState.level] : nullptr;
+  const int32_t rows = H / kCellSize + 2;
+  const int32_t columns = W / kCellSize + 2;
+  for (int32_t k = 0; k < rows; ++k) {
+    const int32_t y = oy + kCellSize * k;
+    if (y > H - 1) break;  // this row and the rest lie below the screen
+    for (int32_t j = 0; j < columns; ++j) {
+      const int32_t x = ox + kCellSize * j;
+      if (x > W - 1) break;  // beyond the right edge: not looked up
+      DrawImage(x, y, textures[CellSlot(map, c0 + j, r0 + k)]);
+    }
+  }
+
+  DrawImage(gameState.anchorX, gameState.anchorY, textures[kMarkerSlot + (gameState.direction & 3)]);
+  WaitRetrace();
+  Present();
+}

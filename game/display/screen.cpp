@@ -1,0 +1,68 @@
+#include "game/display/screen.h"
+
+#include <cstdio>
+
+#include "platform/machine.h"
+#include "shared/console.h"
+
+const VideoMode kVideoModeTable[kVideoModeCount] = {
+    {0x100, 640, 400},  {0x101, 640, 480},   {0x103, 800, 600},
+    {0x105, 1024, 768}, {0x107, 1280, 1024},
+};
+
+Screen screen = {};
+
+namespace {
+
+// The row of the mode table for modeNumber, or null when it is none of the five.
+const VideoMode* FindVideoMode(uint16_t modeNumber) {
+  for (const VideoMode& mode : kVideoModeTable) {
+    if (mode.modeNumber == modeNumber) return &mode;
+  }
+  return nullptr;
+}
+
+// Writes one line on the text console and tells the machine why we stop.
+[[noreturn]] void StopInTextMode(const char* line, const char* detail) {
+  ConsoleWrite(line);
+  ConsoleNewLine();
+  char report[256];
+  if (detail != nullptr && detail[0] != '\0') {
+    ConsoleWrite(detail);
+    ConsoleNewLine();
+    std::snprintf(report, sizeof report, "%s: %s", line, detail);
+  } else {
+    std::snprintf(report, sizeof report, "%s", line);
+  }
+  MachineReportFailure(report);
+  MachineEndProgram(1);
+}
+
+}  // namespace
+
+void SetVideoMode(uint16_t modeNumber) {
+  // The configuration file is read unchecked, so a hand-made one can name a
+  // mode we do not know. Rather than guess a resolution, stop while the
+  // screen is still text and tell the player where to fix it.
+  const VideoMode* mode = FindVideoMode(modeNumber);
+  if (mode == nullptr) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Unknown screen mode 0x%X: choose a resolution in setup.",
+                  static_cast<unsigned>(modeNumber));
+    StopInTextMode(line, nullptr);
+  }
+
+  if (!MachineSetGraphicsMode(mode->width, mode->height)) {
+    StopInTextMode("Lineal frame buffer not supprorted", MachineFailureReason());
+  }
+
+  screen.width = mode->width;
+  screen.height = mode->height;
+  screen.frameBytes = mode->width * mode->height;
+  screen.frameBuffer = MachineFrameBuffer();
+}
+
+void RestoreTextMode() {
+  MachineSetTextMode();
+  ConsoleGoto(1, 1);
+}
