@@ -1,0 +1,53 @@
+#include "game/play/statistics.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// One tick as the statistics have always counted it, not as 1/18.2.
+constexpr double kSecondsPerTick = 0.054945054;
+constexpr double kMinutesPerTick = 0.00091575;
+
+// Play across midnight restarts the tick count: the two readings are then
+// taken the other way round.
+int64_t ElapsedTicks(int32_t startTicks, int32_t endTicks) {
+  if (endTicks < startTicks) {
+    const int32_t earlier = endTicks;
+    endTicks = startTicks;
+    startTicks = earlier;
+  }
+  return static_cast<int64_t>(endTicks) - startTicks;
+}
+
+}  // namespace
+
+void FormatFramesLine(int32_t frameCount, char* line, size_t lineBytes) {
+  std::snprintf(line, lineBytes, "%" PRId32 " frames", frameCount);
+}
+
+void FormatTimeLine(int32_t startTicks, int32_t endTicks, char* line, size_t lineBytes) {
+  const int64_t e = ElapsedTicks(startTicks, endTicks);
+  const auto seconds = static_cast<int64_t>(static_cast<double>(e) * kSecondsPerTick);
+  if (seconds > 59) {
+    const auto minutes = static_cast<int64_t>(static_cast<double>(e) * kMinutesPerTick);
+    std::snprintf(line, lineBytes, "You played %" PRId64 " minutes and %" PRId64 " seconds.",
+                  minutes, seconds % 60);
+  } else {
+    std::snprintf(line, lineBytes, "You played %" PRId64 " seconds.", seconds);
+  }
+}
+
+void FormatRateLine(int32_t frameCount, int32_t startTicks, int32_t endTicks, char* line,
+                    size_t lineBytes) {
+  const int64_t e = ElapsedTicks(startTicks, endTicks);
+  if (e == 0) {
+    // Play ended within its first tick: there is no time to divide by.
+    std::snprintf(line, lineBytes, "frame rate not measured (under one tick of play)");
+    return;
+  }
+  const double seconds = static_cast<double>(e) * kSecondsPerTick;
+  const long long rate = std::llround(static_cast<double>(frameCount) / seconds);
+  std::snprintf(line, lineBytes, "%lld fps", rate);
+}
