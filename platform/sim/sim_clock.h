@@ -1,0 +1,37 @@
+// The virtual clock of the sim: integer time units, so that refreshes, timer
+// ticks and key deliveries fall on exact, reproducible instants.
+#pragma once
+
+#include <cstdint>
+
+// 600000 units per second: a refresh (1/60 s) is exactly 10000 units.
+constexpr int64_t kSimUnitsPerSecond = 600000;
+constexpr int64_t kSimRefreshesPerSecond = 60;
+constexpr int64_t kSimUnitsPerRefresh = kSimUnitsPerSecond / kSimRefreshesPerSecond;
+
+// The BIOS timer: 18.2065 ticks per second, 1573040 ticks a day.
+constexpr int64_t kSimTicksPer10000Seconds = 182065;
+constexpr int32_t kSimBiosTicksPerDay = 1573040;
+
+// Refresh number n starts at n refresh periods; refresh 0 is the start.
+constexpr int64_t SimRefreshStart(uint64_t retrace) {
+  return static_cast<int64_t>(retrace) * kSimUnitsPerRefresh;
+}
+// The number of the refresh under way at time units.
+constexpr uint64_t SimRetraceAt(int64_t units) {
+  return static_cast<uint64_t>(units / kSimUnitsPerRefresh);
+}
+
+// Whole timer ticks that have passed after units of time:
+// floor(seconds * 18.2065).
+int64_t SimTicksElapsed(int64_t units);
+// The first instant after units at which another tick has passed.
+int64_t SimNextTickTime(int64_t units);
+// The BIOS tick count: startTicks plus the elapsed ticks, restarting at
+// midnight.
+int32_t SimBiosTicksAt(int32_t startTicks, int64_t units);
+
+// Time of day: startHundredths (hundredths of a second since midnight) plus
+// the virtual time, restarting at midnight.
+void SimTimeOfDayAt(int64_t startHundredths, int64_t units, int& hours, int& minutes,
+                    int& seconds, int& hundredths);
