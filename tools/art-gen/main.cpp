@@ -1,0 +1,40 @@
+// art-gen: paints the game's ten pictures and writes them as tex1.bmp to
+// tex10.bmp into the given directory, all in one shared palette.
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "tools/art-gen/bmp_file.h"
+#include "tools/art-gen/painters.h"
+#include "tools/art-gen/palette.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::string(argv[1]) == "--help") {
+    std::fprintf(stderr,
+                 "usage: art-gen DIRECTORY\n"
+                 "Writes the game's pictures tex1.bmp to tex10.bmp into DIRECTORY.\n");
+    return 2;
+  }
+  const std::string directory = argv[1];
+  struct stat info;
+  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    std::fprintf(stderr, "art-gen: %s is not a directory\n", directory.c_str());
+    return 1;
+  }
+  const Picture up = PaintMarkerUp();
+  const Picture right = RotateClockwise(up);
+  const Picture down = RotateClockwise(right);
+  const Picture left = RotateClockwise(down);
+  const Picture pictures[10] = {PaintFloorTile(), PaintWallTile(), up, right, down, left,
+                                PaintTitle(),     PaintLoadingPanel(), PaintPrompt(), PaintDiskIcon()};
+  const Palette palette = BuildPalette();
+  for (int i = 0; i < 10; ++i) {
+    const std::string path = directory + "/tex" + std::to_string(i + 1) + ".bmp";
+    std::string error;
+    if (!WriteBitmap(path, pictures[i], palette, error)) {
+      std::fprintf(stderr, "art-gen: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
