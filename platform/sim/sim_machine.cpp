@@ -67,6 +67,8 @@ struct SimMachine {
   std::string lastFailure;
   void (*endHook)(int) = nullptr;
   void (*refreshHook)(uint64_t) = nullptr;
+  void (*tickReadHook)() = nullptr;
+  bool keysStillComing = false;
   bool ending = false;
 };
 
@@ -238,16 +240,23 @@ void MachineWaitForInterrupt() {
     DeliverDueKeyBytes();
     return;
   }
-  if (m.nextKeyByte >= m.keyBytes.size()) {
+  if (m.nextKeyByte >= m.keyBytes.size() && !m.keysStillComing) {
     EndWithMessage(kSimExitScriptEnded, "key script ended while the program waits for a key");
   }
-  int64_t nextKey = SimRefreshStart(m.keyBytes[m.nextKeyByte].retrace);
+  // Refresh by refresh, so that a byte queued by the refresh hook on the way
+  // wakes the wait as well.
   int64_t nextTick = SimNextTickTime(m.units);
-  if (nextKey <= nextTick) {
-    AdvanceTo(nextKey);
-    DeliverDueKeyBytes();
-  } else {
-    AdvanceTo(nextTick);
+  for (;;) {
+    int64_t next = std::min(nextTick, SimRefreshStart(m.retrace + 1));
+    if (m.nextKeyByte < m.keyBytes.size()) {
+      next = std::min(next, SimRefreshStart(m.keyBytes[m.nextKeyByte].retrace));
+    }
+    AdvanceTo(next);
+    if (KeyByteDue()) {
+      DeliverDueKeyBytes();
+      return;
+    }
+    if (m.units >= nextTick) return;
   }
 }
 
@@ -270,7 +279,10 @@ void MachineSpeakerOn(uint16_t frequency) {
 
 void MachineSpeakerOff() { LogSpeaker(false, 0); }
 
-int32_t MachineBiosTicks() { return SimBiosTicksAt(machine->startTicks, machine->units); }
+int32_t MachineBiosTicks() {
+  if (machine->tickReadHook != nullptr) machine->tickReadHook();
+  return SimBiosTicksAt(machine->startTicks, machine->units);
+}
 
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
   SimTimeOfDayAt(machine->startHundredths, machine->units, hours, minutes, seconds, hundredths);
@@ -306,6 +318,10 @@ void SimQueueKeyByte(uint64_t atRetrace, uint8_t byte) {
       [](uint64_t retrace, const ScheduledByte& queued) { return retrace < queued.retrace; });
   bytes.insert(position, ScheduledByte{atRetrace, byte});
 }
+
+void SimDeliverDueKeyBytes() { DeliverDueKeyBytes(); }
+void SimSetKeysStillComing(bool coming) { machine->keysStillComing = coming; }
+void SimSetTickReadHook(void (*hook)()) { machine->tickReadHook = hook; }
 
 size_t SimPendingKeyBytes() { return machine->keyBytes.size() - machine->nextKeyByte; }
 

@@ -67,6 +67,10 @@ void SimSetEndHook(void (*hook)(int exitCode));
 // the pictures of that refresh have been taken.
 void SimSetRefreshHook(void (*hook)(uint64_t retrace));
 
+// Called at every read of the BIOS tick count, before it is read (the game
+// reads it first when play begins).
+void SimSetTickReadHook(void (*hook)());
+
 // The refresh limit; 0 means none.
 void SimSetMaxRefreshes(uint64_t maxRefreshes);
 
@@ -77,6 +81,13 @@ void SimSetMaxRefreshes(uint64_t maxRefreshes);
 // a byte for a refresh already past is delivered at the next wait.
 void SimQueueKeyByte(uint64_t atRetrace, uint8_t byte);
 size_t SimPendingKeyBytes();
+// Delivers now the bytes whose refresh has come, as interrupts arriving at
+// this moment (tools call it between two frames of the game).
+void SimDeliverDueKeyBytes();
+// While true, a wait for a key with no byte scheduled lets time run on
+// instead of ending the run: more bytes will be queued (the automatic repeat
+// of a held key, for example).
+void SimSetKeysStillComing(bool coming);
 // Queues a key for MachineReadKey: (scan code << 8) | character code.
 void SimQueueBiosKey(uint16_t key);
 size_t SimPendingBiosKeys();
