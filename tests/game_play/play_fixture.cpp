@@ -1,0 +1,90 @@
+#include "tests/game_play/play_fixture.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "game/assets/keyboard.h"
+#include "game/assets/maps.h"
+#include "game/assets/texture.h"
+#include "game/display/back_buffer.h"
+#include "game/display/screen.h"
+#include "game/play/game_state.h"
+#include "game/play/startup.h"
+#include "platform/sim/sim_machine.h"
+#include "shared/config.h"
+#include "shared/console.h"
+#include "shared/run_time_error.h"
+
+void PlayTest::SetUp() {
+  SimSetEndThrows(true);
+  SimReset();
+  gameState = GameState{};
+  gameConfig = GameConfig{kDefaultBeepFrequency, kDefaultBeepInterval, kDefaultModeNumber};
+  ReleaseMaps();
+  for (int level = 0; level < kLevelCount; ++level) {
+    levelMaps[level] = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
+    *levelMaps[level] = TileMap{};
+  }
+  for (int key = 0; key < kKeyCount; ++key) keyState[key] = 0;
+  screen = Screen{};
+  loadStep = 0;
+  frameObserver = nullptr;
+  ConsoleSetAttribute(0x07);  // as the program starts
+
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  previousDirectory = cwd;
+  char pattern[] = "/tmp/game_play_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  directory = pattern;
+  ASSERT_EQ(chdir(directory.c_str()), 0);
+}
+
+void PlayTest::TearDown() {
+  ReleaseBackBuffer();
+  ReleaseMaps();
+  for (Texture& texture : textures) {
+    ReleaseTexture(texture);
+    std::memset(texture.header, 0, sizeof texture.header);
+  }
+  ReleaseTexture(markerImage);
+  std::memset(markerImage.header, 0, sizeof markerImage.header);
+  screen = Screen{};
+  frameObserver = nullptr;
+  if (!previousDirectory.empty()) (void)chdir(previousDirectory.c_str());
+  if (!directory.empty()) {
+    std::error_code ignored;
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(directory, ignored);
+  }
+}
+
+void PlayTest::SetCell(int level, int column, int row, uint8_t value) {
+  levelMaps[level]->cells[MapIndex(column, row)] = value;
+}
+
+void PlayTest::PlacePlayer(double x, double y) {
+  gameState.exactX = x;
+  gameState.exactY = y;
+  gameState.playerX = static_cast<int16_t>(static_cast<int32_t>(x));
+  gameState.playerY = static_cast<int16_t>(static_cast<int32_t>(y));
+  gameState.speed = 0;
+}
+
+void PlayTest::HoldKeys(std::initializer_list<uint8_t> keys) {
+  for (int key = 0; key < kKeyCount; ++key) keyState[key] = 0;
+  for (uint8_t key : keys) keyState[key] = 1;
+}
+
+void PlayTest::UseScreen640x480() {
+  screen.width = 640;
+  screen.height = 480;
+  screen.frameBytes = 640 * 480;
+  screen.frameBuffer = nullptr;
+  AllocateBackBuffer();
+  ClearBackBuffer();
+}
