@@ -1,7 +1,7 @@
 // The loading panel: a bevelled steel plate with a recessed dark slot for the
-// game's red loading bar, and a "LOADING" label beneath it between two small fans of sound waves. The bar
-// is drawn on picture rows 7 to 12 from column 2 to column 316, so the slot
-// holds rows 6 to 13 and columns 1 to 317.
+// game's red loading bar, and beneath it a "LOADING" label between two small
+// fans of sound waves. The bar is drawn on picture rows 7 to 12 from column 2
+// to column 316, so the slot holds rows 6 to 13 and columns 1 to 317.
 #include "tools/art-gen/font.h"
 #include "tools/art-gen/lettering.h"
 #include "tools/art-gen/noise.h"

@@ -60,14 +60,3 @@ Picture PaintTitle() {
   PaintSonarTrace(title, kHeight - 18, left - 40, left + textWidth + 40);
   return title;
 }
-
-// "PRESS ANY KEY" in pale blue, small enough to sit under the title.
-Picture PaintPrompt() {
-  constexpr int kPromptScale = 3;
-  constexpr const char* kPromptText = "PRESS ANY KEY";
-  Picture prompt = MakePicture(240, 28, kBlack);
-  const int left = (prompt.width - TextWidth(kPromptText, kPromptScale)) / 2;
-  const LetteringStyle pale{kSkyRamp, 1.0, 0.62, 1, Shade(kSkyRamp, 0.10), 1, Shade(kSkyRamp, 0.05), 2};
-  PaintLettering(prompt, kPromptText, left, 3, kPromptScale, pale);
-  return prompt;
-}
