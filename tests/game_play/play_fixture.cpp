@@ -88,3 +88,17 @@ void PlayTest::UseScreen640x480() {
   AllocateBackBuffer();
   ClearBackBuffer();
 }
+
+std::string TextRow(int row) {
+  const uint8_t* text = SimTextMemory();
+  std::string line;
+  for (int column = 0; column < kTextColumns; ++column) {
+    line += static_cast<char>(text[((row - 1) * kTextColumns + column) * 2]);
+  }
+  return line;
+}
+
+std::string Trimmed(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}

@@ -30,6 +30,10 @@ class PlayTest : public ::testing::Test {
   std::string previousDirectory;
 };
 
+// One row of the text screen as its 80 characters, rows counted from 1.
+std::string TextRow(int row);
+std::string Trimmed(std::string line);  // trailing blanks cut
+
 // Runs a statement that must end the program and returns its exit code, or
 // -1 when it returned normally.
 template <typename Statement>

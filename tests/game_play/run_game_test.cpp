@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/assets/keyboard.h"
+#include "game/assets/maps.h"
 #include "game/play/game_state.h"
 #include "platform/sim/sim_machine.h"
 #include "tests/game_play/play_fixture.h"
@@ -18,17 +19,6 @@ struct Pass {
   double speed;
   bool speakerOn;
 };
-
-// One row of the text screen, rows counted from 1, trailing blanks cut.
-std::string TextRow(int row) {
-  const uint8_t* text = SimTextMemory();
-  std::string line;
-  for (int column = 0; column < kTextColumns; ++column) {
-    line += static_cast<char>(text[((row - 1) * kTextColumns + column) * 2]);
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
 
 std::vector<Pass> passes;
 void (*onPass)(const Pass&) = nullptr;
@@ -75,7 +65,7 @@ class RunGameTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    ReleaseMapsForStartUp();
+    ReleaseMaps();  // start-up loads its own
     for (int i = 1; i <= 6; ++i) WriteBitmap(("tex" + std::to_string(i) + ".bmp").c_str(), 32, 32, 1);
     WriteBitmap("tex7.bmp", 320, 40, 2);
     WriteBitmap("tex8.bmp", 320, 40, 3);
@@ -94,21 +84,10 @@ class RunGameTest : public PlayTest {
     PlayTest::TearDown();
   }
 
-  // Start-up loads the maps itself.
-  static void ReleaseMapsForStartUp();
-
   static int Run() {
     return ExitCodeOf([] { RunGame(); });
   }
 };
-
-}  // namespace
-
-#include "game/assets/maps.h"
-
-namespace {
-
-void RunGameTest::ReleaseMapsForStartUp() { ReleaseMaps(); }
 
 // Right is pressed on the title screen (ending its wait) and held for good.
 // From rest a level's 32 pixels to the next cell take 43 frames; the third
@@ -126,8 +105,8 @@ TEST_F(RunGameTest, HoldingRightWinsEveryLevelAndReportsTheFrames) {
   EXPECT_EQ(passes[42].playerX, 32);  // the next level's start
   EXPECT_EQ(passes[85].level, 2);
   EXPECT_FALSE(SimSpeakerIsOn());
-  EXPECT_EQ(TextRow(1), "Echo Maze");
-  EXPECT_EQ(TextRow(2), "128 frames");
+  EXPECT_EQ(Trimmed(TextRow(1)), "Echo Maze");
+  EXPECT_EQ(Trimmed(TextRow(2)), "128 frames");
 }
 
 // Esc arrives during the flash of the first exit: the exit test has already

@@ -13,23 +13,8 @@
 
 namespace {
 
-// One row of the text screen as characters, rows counted from 1.
-std::string TextRow(int row) {
-  const uint8_t* text = SimTextMemory();
-  std::string line;
-  for (int column = 0; column < kTextColumns; ++column) {
-    line += static_cast<char>(text[((row - 1) * kTextColumns + column) * 2]);
-  }
-  return line;
-}
-
 uint8_t AttributeAt(int column, int row) {
   return SimTextMemory()[((row - 1) * kTextColumns + (column - 1)) * 2 + 1];
-}
-
-std::string Trimmed(std::string line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
 }
 
 void SetTextureWidth(Texture& texture, int32_t width) {
