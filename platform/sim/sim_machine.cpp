@@ -68,6 +68,7 @@ struct SimMachine {
   void (*endHook)(int) = nullptr;
   void (*refreshHook)(uint64_t) = nullptr;
   void (*tickReadHook)() = nullptr;
+  void (*keyReadHook)() = nullptr;
   bool keysStillComing = false;
   bool ending = false;
 };
@@ -262,6 +263,7 @@ void MachineWaitForInterrupt() {
 
 uint16_t MachineReadKey() {
   SimMachine& m = *machine;
+  if (m.keyReadHook != nullptr) m.keyReadHook();
   if (m.nextBiosKey >= m.biosKeys.size()) {
     EndWithMessage(kSimExitScriptEnded, "key script ended while the program waits for a key");
   }
@@ -322,6 +324,7 @@ void SimQueueKeyByte(uint64_t atRetrace, uint8_t byte) {
 void SimDeliverDueKeyBytes() { DeliverDueKeyBytes(); }
 void SimSetKeysStillComing(bool coming) { machine->keysStillComing = coming; }
 void SimSetTickReadHook(void (*hook)()) { machine->tickReadHook = hook; }
+void SimSetKeyReadHook(void (*hook)()) { machine->keyReadHook = hook; }
 
 size_t SimPendingKeyBytes() { return machine->keyBytes.size() - machine->nextKeyByte; }
 

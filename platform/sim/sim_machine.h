@@ -71,6 +71,10 @@ void SimSetRefreshHook(void (*hook)(uint64_t retrace));
 // reads it first when play begins).
 void SimSetTickReadHook(void (*hook)());
 
+// Called at every MachineReadKey, before a key is taken or the run ends for
+// want of one (setup-sim shows the screen there).
+void SimSetKeyReadHook(void (*hook)());
+
 // The refresh limit; 0 means none.
 void SimSetMaxRefreshes(uint64_t maxRefreshes);
 
