@@ -1,8 +1,8 @@
 // game-sim: the real game logic on the sim, driven by a key script, with a
 // per-frame trace, the speaker's events and pictures of the display.
 #include <unistd.h>
-#include <cerrno>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
