@@ -1,0 +1,419 @@
+// The display: a window that shows the frame buffer through the DAC at every
+// refresh of an emulated 60 Hz display.
+//
+// Refreshes follow absolute deadlines from the moment the mode was set, so
+// the rate never drifts, whatever the monitor does. The program's one thread
+// reaches the display only at its wait points: there, when a refresh has
+// come due since the picture was last shown, the frame buffer is shown as it
+// stands. Only what changed is converted: the DAC's colours are looked up
+// anew when the DAC was written, and only the band of rows that differs from
+// the picture shown last is converted and sent to the window.
+//
+// By default the picture goes to the window's own surface (MIT-SHM on X11)
+// through the machine's own nearest-neighbour scaler, which costs a few per
+// cent of a core. ECHO_MAZE_VIDEO=renderer uses SDL's default renderer with a
+// streaming texture instead.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/common/dac.h"
+#include "platform/common/dac_colour.h"
+#include "platform/machine.h"
+#include "platform/sdl/frame_convert.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace {
+
+constexpr int kRefreshHz = 60;
+constexpr char kWindowTitle[] = "Echo Maze";
+
+Dac dac;
+uint32_t dacWrites = 0;       // bumped by every write to the DAC
+uint32_t dacWritesShown = ~0u;
+
+int width = 0, height = 0;
+uint8_t* frameBuffer = nullptr;
+uint8_t* shownFrame = nullptr;  // the frame as last shown
+uint8_t shownDac[256][3];       // the DAC as last shown
+uint32_t table[256];
+PixelLayout tableLayout = {-1, -1, -1, 0};
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+SDL_Surface* shadow = nullptr;  // for window surfaces that are not 32-bit
+bool hidden = false;
+bool redrawAll = true;          // the window lost its picture (new, resized, exposed)
+int layoutWidth = -1, layoutHeight = -1;
+ScaleLayout layout = {};
+int* columnMap = nullptr;
+
+int64_t refreshBase = 0;
+int64_t refreshShown = -1;      // the last refresh whose picture was shown
+
+char failure[512] = "";
+
+int64_t RefreshIndex(int64_t now) { return (now - refreshBase) * kRefreshHz / 1000000000; }
+
+// Rounded up, so that the index of a refresh's own deadline is that refresh.
+int64_t RefreshDeadline(int64_t index) {
+  return refreshBase + (index * 1000000000 + kRefreshHz - 1) / kRefreshHz;
+}
+
+uint8_t* AllocateFrame(size_t bytes) {
+  size_t rounded = (bytes + 63) / 64 * 64;
+  void* block = std::aligned_alloc(64, rounded == 0 ? 64 : rounded);
+  if (block != nullptr) std::memset(block, 0, rounded == 0 ? 64 : rounded);
+  return static_cast<uint8_t*>(block);
+}
+
+void KeepFailure(const char* what) {
+  std::snprintf(failure, sizeof failure, "%s: %s", what, SDL_GetError());
+}
+
+// A 32-bit format with 8-bit channels, which the converter writes directly.
+bool Direct(const SDL_PixelFormat* format) {
+  return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+         format->Bloss == 0;
+}
+
+PixelLayout LayoutOf(const SDL_PixelFormat* format) {
+  if (!Direct(format)) return kXrgb8888;  // drawn into the 32-bit shadow, then blitted
+  return {format->Rshift, format->Gshift, format->Bshift, format->Amask};
+}
+
+bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
+  return a.redShift == b.redShift && a.greenShift == b.greenShift &&
+         a.blueShift == b.blueShift && a.alwaysSet == b.alwaysSet;
+}
+
+// The window's size for a mode: the mode's own, or scaled down with its
+// aspect kept when the desktop is smaller.
+void WindowSizeFor(int modeWidth, int modeHeight, int& windowWidth, int& windowHeight) {
+  windowWidth = modeWidth;
+  windowHeight = modeHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  if (modeWidth <= usable.w && modeHeight <= usable.h) return;
+  ScaleLayout fit = ComputeScaleLayout(modeWidth, modeHeight, usable.w, usable.h);
+  windowWidth = fit.width;
+  windowHeight = fit.height;
+}
+
+bool WantRenderer() {
+  const char* video = std::getenv("ECHO_MAZE_VIDEO");
+  return video != nullptr && std::strcmp(video, "renderer") == 0;
+}
+
+bool OpenRenderer() {
+  Uint32 flags = 0;
+  SDL_DisplayMode mode;
+  // Wait for the monitor's vertical blank only where it keeps our pace.
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 59 &&
+      mode.refresh_rate <= 61) {
+    flags |= SDL_RENDERER_PRESENTVSYNC;
+  }
+  renderer = SDL_CreateRenderer(window, -1, flags);
+  if (renderer == nullptr) {
+    KeepFailure("cannot draw into the window");
+    return false;
+  }
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              width, height);
+  if (texture == nullptr) {
+    KeepFailure("cannot make the display's texture");
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return true;
+}
+
+void UpdateTable(const PixelLayout& pixelLayout, bool& allRows) {
+  if (dacWrites == dacWritesShown && SameLayout(pixelLayout, tableLayout)) return;
+  dacWritesShown = dacWrites;
+  uint32_t fresh[256];
+  BuildColourTable(dac, pixelLayout, fresh);
+  if (!SameLayout(pixelLayout, tableLayout) || std::memcmp(fresh, table, sizeof table) != 0) {
+    std::memcpy(table, fresh, sizeof table);
+    tableLayout = pixelLayout;
+    allRows = true;
+  }
+  std::memcpy(shownDac, dac.entries, sizeof shownDac);
+}
+
+// The rows of the frame buffer that differ from the picture shown last,
+// copied over it. False when none differ.
+bool TakeChangedRows(int& first, int& last) {
+  const size_t line = static_cast<size_t>(width);
+  first = 0;
+  while (first < height &&
+         std::memcmp(frameBuffer + first * line, shownFrame + first * line, line) == 0) {
+    ++first;
+  }
+  if (first == height) return false;
+  last = height - 1;
+  while (last > first &&
+         std::memcmp(frameBuffer + last * line, shownFrame + last * line, line) == 0) {
+    --last;
+  }
+  std::memcpy(shownFrame + first * line, frameBuffer + first * line, (last - first + 1) * line);
+  return true;
+}
+
+void ShowOnRenderer(bool allRows, int first, int last, bool changed) {
+  if (!allRows && !changed) return;
+  if (allRows) {
+    first = 0;
+    last = height - 1;
+  }
+  SDL_Rect rows = {0, first, width, last - first + 1};
+  void* pixels;
+  int pitch;
+  if (SDL_LockTexture(texture, &rows, &pixels, &pitch) == 0) {
+    ScaleLayout flat = {0, 0, width, rows.h, 1};
+    ConvertRows(shownFrame + static_cast<size_t>(first) * width, width, rows.h, 0, rows.h - 1,
+                table, flat, nullptr, static_cast<uint8_t*>(pixels), static_cast<size_t>(pitch));
+    SDL_UnlockTexture(texture);
+  }
+  int outWidth, outHeight;
+  if (SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight) != 0) return;
+  ScaleLayout place = ComputeScaleLayout(width, height, outWidth, outHeight);
+  SDL_Rect target = {place.x, place.y, place.width, place.height};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
+  SDL_RenderPresent(renderer);
+}
+
+void ShowOnSurface(bool allRows, int first, int last, bool changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  if (surface->w != layoutWidth || surface->h != layoutHeight) {
+    layoutWidth = surface->w;
+    layoutHeight = surface->h;
+    layout = ComputeScaleLayout(width, height, layoutWidth, layoutHeight);
+    std::free(columnMap);
+    columnMap = static_cast<int*>(std::malloc(sizeof(int) * (layout.width > 0 ? layout.width : 1)));
+    if (columnMap == nullptr) return;
+    BuildColumnMap(layout, width, columnMap);
+    if (shadow != nullptr) SDL_FreeSurface(shadow);
+    shadow = nullptr;
+    redrawAll = true;
+  }
+  if (redrawAll) allRows = true;
+  if (!allRows && !changed) return;
+  if (allRows) {
+    first = 0;
+    last = height - 1;
+  }
+  SDL_Surface* target = surface;
+  if (!Direct(surface->format)) {
+    if (shadow == nullptr) {
+      shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    if (shadow == nullptr) return;
+    target = shadow;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (redrawAll) {
+    // The letterbox: black around the picture.
+    for (int y = 0; y < target->h; ++y) {
+      std::memset(static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch,
+                  0, static_cast<size_t>(target->w) * 4);
+    }
+  }
+  ConvertRows(shownFrame, width, height, first, last, table, layout, columnMap,
+              static_cast<uint8_t*>(target->pixels), static_cast<size_t>(target->pitch));
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+  SDL_Rect band = {0, 0, surface->w, surface->h};
+  if (!redrawAll) {
+    int top, bottom;
+    OutputRowsOf(layout, height, first, last, top, bottom);
+    band = {layout.x, layout.y + top, layout.width, bottom - top + 1};
+  }
+  if (target == shadow) SDL_BlitSurface(shadow, &band, surface, &band);
+  redrawAll = false;
+  SDL_UpdateWindowSurfaceRects(window, &band, 1);
+}
+
+// Shows the frame buffer through the DAC.
+void Show() {
+  if (window == nullptr || hidden) return;
+  PixelLayout pixelLayout = kArgb8888;
+  if (renderer == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    pixelLayout = LayoutOf(surface->format);
+  }
+  bool allRows = false;
+  UpdateTable(pixelLayout, allRows);
+  int first = 0, last = -1;
+  bool changed = TakeChangedRows(first, last);
+  if (renderer != nullptr) {
+    ShowOnRenderer(allRows || redrawAll, first, last, changed);
+    redrawAll = false;
+  } else {
+    ShowOnSurface(allRows, first, last, changed);
+  }
+}
+
+void DestroyWindow() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (shadow != nullptr) SDL_FreeSurface(shadow);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  shadow = nullptr;
+  window = nullptr;
+  layoutWidth = layoutHeight = -1;
+}
+
+}  // namespace
+
+void DisplayStart() {
+  DacReset(dac);
+  refreshBase = MonotonicNs();
+}
+
+bool DisplayOpen() { return window != nullptr; }
+
+bool DisplayInGraphics() { return window != nullptr || hidden; }
+
+void DisplayRefreshIfDue() {
+  if (window == nullptr) return;
+  int64_t index = RefreshIndex(MonotonicNs());
+  if (index <= refreshShown) return;
+  refreshShown = index;
+  Show();
+}
+
+int64_t DisplayNextRefresh() { return RefreshDeadline(RefreshIndex(MonotonicNs()) + 1); }
+
+void DisplayWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // Put the picture back at once, as it was last shown.
+      redrawAll = true;
+      if (window != nullptr && !hidden) {
+        if (renderer != nullptr) {
+          ShowOnRenderer(true, 0, height - 1, false);
+          redrawAll = false;
+        } else {
+          ShowOnSurface(true, 0, height - 1, false);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void DisplayToggleFullscreen() {
+  if (window == nullptr) return;
+  Uint32 flags = SDL_GetWindowFlags(window);
+  SDL_SetWindowFullscreen(window,
+                          (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redrawAll = true;
+}
+
+void DisplayWriteScreenshot() {
+  if (shownFrame == nullptr || width <= 0) return;
+  uint8_t* rgb = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * height * 3));
+  if (rgb == nullptr) return;
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    const uint8_t* entry = shownDac[shownFrame[i]];
+    rgb[i * 3 + 0] = DacComponentTo8Bit(entry[0]);
+    rgb[i * 3 + 1] = DacComponentTo8Bit(entry[1]);
+    rgb[i * 3 + 2] = DacComponentTo8Bit(entry[2]);
+  }
+  char name[64];
+  if (WriteScreenshot(rgb, width, height, name, sizeof name)) {
+    std::fprintf(stderr, "Echo Maze: picture saved as %s\n", name);
+  } else {
+    std::fprintf(stderr, "Echo Maze: cannot save the picture: %s\n", std::strerror(errno));
+  }
+  std::free(rgb);
+}
+
+void DisplayHide() {
+  if (window != nullptr) SDL_HideWindow(window);
+  hidden = true;
+}
+
+void DisplayClose() { DestroyWindow(); }
+
+bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
+  failure[0] = '\0';
+  if (modeWidth <= 0 || modeHeight <= 0) {
+    std::snprintf(failure, sizeof failure, "no such mode");
+    return false;
+  }
+  if (!StartVideo()) {
+    KeepFailure("no display");
+    return false;
+  }
+  DestroyWindow();
+  std::free(frameBuffer);
+  std::free(shownFrame);
+  width = modeWidth;
+  height = modeHeight;
+  frameBuffer = AllocateFrame(static_cast<size_t>(width) * height);
+  shownFrame = AllocateFrame(static_cast<size_t>(width) * height);
+  if (frameBuffer == nullptr || shownFrame == nullptr) {
+    std::snprintf(failure, sizeof failure, "out of memory");
+    return false;
+  }
+  std::memcpy(shownDac, dac.entries, sizeof shownDac);
+
+  int windowWidth, windowHeight;
+  WindowSizeFor(width, height, windowWidth, windowHeight);
+  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            windowWidth, windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (window == nullptr) {
+    KeepFailure("cannot open a window");
+    return false;
+  }
+  bool ready = WantRenderer() ? OpenRenderer() : SDL_GetWindowSurface(window) != nullptr;
+  if (!ready) {
+    if (failure[0] == '\0') KeepFailure("cannot draw into the window");
+    DestroyWindow();
+    return false;
+  }
+  hidden = false;
+  redrawAll = true;
+  dacWritesShown = ~0u;
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  refreshBase = MonotonicNs();
+  refreshShown = 0;
+  Show();
+  SpeakerOpen();
+  return true;
+}
+
+const char* MachineFailureReason() { return failure; }
+
+uint8_t* MachineFrameBuffer() { return frameBuffer; }
+
+void MachineSetTextMode() {
+  DestroyWindow();
+  hidden = false;
+  TextModeStart();
+}
+
+void MachineDacWriteIndex(uint8_t index) { DacSetWriteIndex(dac, index); }
+void MachineDacReadIndex(uint8_t index) { DacSetReadIndex(dac, index); }
+void MachineDacWriteData(uint8_t value) {
+  DacWrite(dac, value);
+  ++dacWrites;
+}
+uint8_t MachineDacReadData() { return DacRead(dac); }

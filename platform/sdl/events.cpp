@@ -1,0 +1,85 @@
+// SDL's events, taken at the program's wait points, and the waits that are
+// the machine's interrupts: the retrace and the CPU's halt.
+#include "platform/machine.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace {
+
+void Dispatch(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      KeyboardEvent(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) KeyboardFocusLost();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        KeyboardCloseRequested();
+        DisplayHide();
+      }
+      DisplayWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      KeyboardCloseRequested();
+      DisplayHide();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void PumpEvents() {
+  if (!VideoStarted()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+bool WaitForEvent(int64_t timeoutNs) {
+  if (!VideoStarted()) {
+    if (timeoutNs > 0) SleepUntil(MonotonicNs() + timeoutNs);
+    return false;
+  }
+  SDL_Event event;
+  if (SDL_PollEvent(&event)) {
+    Dispatch(event);
+    return true;
+  }
+  if (timeoutNs <= 0) return false;
+  int ms = static_cast<int>((timeoutNs + 999999) / 1000000);
+  if (!SDL_WaitEventTimeout(&event, ms)) return false;
+  Dispatch(event);
+  return true;
+}
+
+void MachineWaitRetrace() {
+  // The refresh that came due while the program drew shows what it drew.
+  DisplayRefreshIfDue();
+  const int64_t deadline = DisplayNextRefresh();
+  while (MonotonicNs() < deadline) {
+    SleepUntil(deadline);
+    CheckStopSignal();
+  }
+  PumpEvents();
+  KeyboardDeliverAll();
+  CheckStopSignal();
+}
+
+void MachineWaitForInterrupt() {
+  DisplayRefreshIfDue();
+  const int64_t deadline = MonotonicNs() + NsToNextTick();
+  for (;;) {
+    // One key event per return, as one interrupt per byte lets a program
+    // look at the keys between a press and its release.
+    if (KeyboardBytesPending()) {
+      KeyboardDeliverOne();
+      break;
+    }
+    CheckStopSignal();
+    int64_t left = deadline - MonotonicNs();
+    if (left <= 0) break;
+    WaitForEvent(left);
+  }
+  CheckStopSignal();
+}

@@ -1,0 +1,143 @@
+#include "platform/sdl/frame_convert.h"
+
+#include <cstring>
+
+#include "platform/common/dac.h"
+#include "platform/common/dac_colour.h"
+
+void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t table[256]) {
+  for (int i = 0; i < 256; ++i) {
+    table[i] = (uint32_t{DacComponentTo8Bit(dac.entries[i][0])} << layout.redShift) |
+               (uint32_t{DacComponentTo8Bit(dac.entries[i][1])} << layout.greenShift) |
+               (uint32_t{DacComponentTo8Bit(dac.entries[i][2])} << layout.blueShift) |
+               layout.alwaysSet;
+  }
+}
+
+ScaleLayout ComputeScaleLayout(int sourceWidth, int sourceHeight, int outWidth, int outHeight) {
+  ScaleLayout layout = {0, 0, 0, 0, 0};
+  if (sourceWidth <= 0 || sourceHeight <= 0 || outWidth <= 0 || outHeight <= 0) return layout;
+  int scaleX = outWidth / sourceWidth;
+  int scaleY = outHeight / sourceHeight;
+  int scale = scaleX < scaleY ? scaleX : scaleY;
+  if (scale >= 1) {
+    layout.scale = scale;
+    layout.width = sourceWidth * scale;
+    layout.height = sourceHeight * scale;
+  } else {
+    // Keep the aspect: the side that is shorter relative to the source wins.
+    if (int64_t{outWidth} * sourceHeight <= int64_t{outHeight} * sourceWidth) {
+      layout.width = outWidth;
+      layout.height = static_cast<int>(int64_t{sourceHeight} * outWidth / sourceWidth);
+    } else {
+      layout.height = outHeight;
+      layout.width = static_cast<int>(int64_t{sourceWidth} * outHeight / sourceHeight);
+    }
+    if (layout.width < 1) layout.width = 1;
+    if (layout.height < 1) layout.height = 1;
+  }
+  layout.x = (outWidth - layout.width) / 2;
+  layout.y = (outHeight - layout.height) / 2;
+  return layout;
+}
+
+// The lookups are independent, so the compiler can keep several in flight;
+// pairs of pixels go out as one 64-bit store, which halves the store count.
+void ConvertLine(const uint8_t* source, int count, const uint32_t* table, uint32_t* target) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, source + i, 8);
+    uint64_t p0 = table[v & 255] | (uint64_t{table[(v >> 8) & 255]} << 32);
+    uint64_t p1 = table[(v >> 16) & 255] | (uint64_t{table[(v >> 24) & 255]} << 32);
+    uint64_t p2 = table[(v >> 32) & 255] | (uint64_t{table[(v >> 40) & 255]} << 32);
+    uint64_t p3 = table[(v >> 48) & 255] | (uint64_t{table[v >> 56]} << 32);
+    std::memcpy(target + i, &p0, 8);
+    std::memcpy(target + i + 2, &p1, 8);
+    std::memcpy(target + i + 4, &p2, 8);
+    std::memcpy(target + i + 6, &p3, 8);
+  }
+  for (; i < count; ++i) target[i] = table[source[i]];
+}
+
+void ConvertLine2x(const uint8_t* source, int count, const uint32_t* table, uint32_t* target) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, source + i, 8);
+    for (int k = 0; k < 8; ++k) {
+      uint64_t p = table[(v >> (8 * k)) & 255];
+      p |= p << 32;
+      std::memcpy(target + 2 * (i + k), &p, 8);
+    }
+  }
+  for (; i < count; ++i) {
+    uint64_t p = table[source[i]];
+    p |= p << 32;
+    std::memcpy(target + 2 * i, &p, 8);
+  }
+}
+
+void ConvertLineScaled(const uint8_t* source, int count, int scale, const uint32_t* table,
+                       uint32_t* target) {
+  if (scale == 1) return ConvertLine(source, count, table, target);
+  if (scale == 2) return ConvertLine2x(source, count, table, target);
+  for (int i = 0; i < count; ++i) {
+    uint32_t p = table[source[i]];
+    for (int k = 0; k < scale; ++k) *target++ = p;
+  }
+}
+
+void BuildColumnMap(const ScaleLayout& layout, int sourceWidth, int* columnMap) {
+  for (int x = 0; x < layout.width; ++x) {
+    columnMap[x] = static_cast<int>(int64_t{x} * sourceWidth / layout.width);
+  }
+}
+
+void OutputRowsOf(const ScaleLayout& layout, int sourceHeight, int firstRow, int lastRow,
+                  int& first, int& last) {
+  if (layout.scale > 0) {
+    first = firstRow * layout.scale;
+    last = (lastRow + 1) * layout.scale - 1;
+    return;
+  }
+  // Output row y shows source row y * sourceHeight / height: the first output
+  // row at or after firstRow's start, the last before lastRow + 1 starts.
+  first = static_cast<int>((int64_t{firstRow} * layout.height + sourceHeight - 1) / sourceHeight);
+  last = static_cast<int>((int64_t{lastRow + 1} * layout.height + sourceHeight - 1) / sourceHeight) - 1;
+  if (last > layout.height - 1) last = layout.height - 1;
+}
+
+void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int firstRow,
+                 int lastRow, const uint32_t* table, const ScaleLayout& layout,
+                 const int* columnMap, uint8_t* output, size_t pitch) {
+  if (layout.width <= 0 || firstRow > lastRow) return;
+  uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;
+  if (layout.scale > 0) {
+    const size_t lineBytes = size_t{4} * layout.width;
+    for (int row = firstRow; row <= lastRow; ++row) {
+      uint8_t* line = origin + static_cast<size_t>(row) * layout.scale * pitch;
+      ConvertLineScaled(frame + static_cast<size_t>(row) * sourceWidth, sourceWidth,
+                        layout.scale, table, reinterpret_cast<uint32_t*>(line));
+      for (int k = 1; k < layout.scale; ++k) std::memcpy(line + k * pitch, line, lineBytes);
+    }
+    return;
+  }
+  int first, last;
+  OutputRowsOf(layout, sourceHeight, firstRow, lastRow, first, last);
+  int shownRow = -1;
+  uint8_t* shownLine = nullptr;
+  for (int y = first; y <= last; ++y) {
+    int row = static_cast<int>(int64_t{y} * sourceHeight / layout.height);
+    uint8_t* line = origin + static_cast<size_t>(y) * pitch;
+    if (row == shownRow) {
+      std::memcpy(line, shownLine, size_t{4} * layout.width);
+      continue;
+    }
+    const uint8_t* source = frame + static_cast<size_t>(row) * sourceWidth;
+    uint32_t* target = reinterpret_cast<uint32_t*>(line);
+    for (int x = 0; x < layout.width; ++x) target[x] = table[source[columnMap[x]]];
+    shownRow = row;
+    shownLine = line;
+  }
+}

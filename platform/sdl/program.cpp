@@ -1,0 +1,94 @@
+// Start and end of the program on the desktop: SDL's set-up, the clean-up
+// that every way out runs, Ctrl-C and SIGTERM, failure reports.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/common/text_dump.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace {
+
+volatile sig_atomic_t stopSignal = 0;
+bool videoStarted = false;
+bool ending = false;
+
+void OnStopSignal(int signalNumber) {
+  if (stopSignal != 0) _exit(128 + signalNumber);  // the second one does not wait
+  stopSignal = signalNumber;
+}
+
+void InstallSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a sleep ends at once
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// Window closed, audio stopped, SDL gone.
+void CleanUp() {
+  SpeakerClose();
+  DisplayClose();
+  if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted = false;
+  SDL_Quit();
+}
+
+void CleanUpAtExit() {
+  if (!ending) CleanUp();
+}
+
+}  // namespace
+
+void MachineStart() {
+  // The machine handles Ctrl-C and SIGTERM itself, at its wait points.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window surface goes to the window directly (MIT-SHM on X11), not
+  // through a GPU texture, which on a software OpenGL costs a core.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  InstallSignals();
+  TextModeStart();
+  DisplayStart();
+  std::atexit(CleanUpAtExit);
+}
+
+bool VideoStarted() { return videoStarted; }
+
+bool StartVideo() {
+  if (videoStarted) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  videoStarted = true;
+  return true;
+}
+
+void CheckStopSignal() {
+  if (stopSignal != 0) MachineEndProgram(128 + stopSignal);
+}
+
+void MachineEndProgram(int exitCode) {
+  ending = true;
+  const bool textShown = !DisplayInGraphics();
+  CleanUp();
+  if (textShown) PrintTextScreen(MachineTextMemory(), stdout);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(exitCode);
+}
+
+void MachineReportFailure(const char* message) {
+  // A player who started the game from a desktop sees no terminal.
+  if (isatty(STDOUT_FILENO)) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Echo Maze", message, nullptr);
+}
+
+size_t MachineLargestFreeBlock() {
+  long pages = sysconf(_SC_AVPHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return static_cast<size_t>(1) << 30;
+  return static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
+}
