@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ostream>
 #include <cmath>
 #include <set>
 #include <string>
@@ -103,7 +104,8 @@ TEST_P(HoldingRight, AcceleratesGlidesAndStopsByTheMotionRules) {
   EXPECT_EQ(resting->playerX, static_cast<int>(resting->exactX));
 }
 
-INSTANTIATE_TEST_SUITE_P(PadAndGreyArrows, HoldingRight, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Arrows, HoldingRight, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Grey" : "Pad"; });
 
 // ---- playing through -------------------------------------------------------
 
@@ -148,7 +150,10 @@ TEST_P(PlayingThrough, AllThreeLevelsEndWithTheStatistics) {
 }
 
 // From midnight, and from 100 ticks before it, so that play crosses it.
-INSTANTIATE_TEST_SUITE_P(StartTicks, PlayingThrough, ::testing::Values(0, 1573040 - 100));
+INSTANTIATE_TEST_SUITE_P(StartTicks, PlayingThrough, ::testing::Values(0, 1573040 - 100),
+                         [](const auto& info) {
+                           return info.param == 0 ? "FromMidnight" : "AcrossMidnight";
+                         });
 
 // ---- the keys of the frame loop --------------------------------------------
 
@@ -264,6 +269,8 @@ struct MissingFile {
   int blocksDrawn;
 };
 
+void PrintTo(const MissingFile& c, std::ostream* os) { *os << c.name; }
+
 class MissingFileAtLoading : public ::testing::TestWithParam<MissingFile> {};
 
 TEST_P(MissingFileAtLoading, StopsWithFileNotFoundAfterTheBlocksBeforeIt) {
@@ -281,7 +288,12 @@ TEST_P(MissingFileAtLoading, StopsWithFileNotFoundAfterTheBlocksBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(TilesAndMaps, MissingFileAtLoading,
                          ::testing::Values(MissingFile{"tex1.bmp", 0}, MissingFile{"tex4.bmp", 3},
-                                           MissingFile{"map3.map", 8}));
+                                           MissingFile{"map3.map", 8}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
 
 TEST(StartUpFailures, ShortSecondMapStopsWithError100) {
   GameDirectory game;
@@ -327,6 +339,8 @@ struct MemoryCase {
   int exitCode;
 };
 
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.largestBlock; }
+
 class MemoryCheck : public ::testing::TestWithParam<MemoryCase> {};
 
 TEST_P(MemoryCheck, NeedsABlockOf190000Bytes) {
@@ -343,7 +357,10 @@ TEST_P(MemoryCheck, NeedsABlockOf190000Bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threshold, MemoryCheck,
-                         ::testing::Values(MemoryCase{189999, 1}, MemoryCase{190000, 0}));
+                         ::testing::Values(MemoryCase{189999, 1}, MemoryCase{190000, 0}),
+                         [](const auto& info) {
+                           return "Largest" + std::to_string(info.param.largestBlock);
+                         });
 
 // ---- settings reach the play -----------------------------------------------
 
@@ -378,10 +395,13 @@ TEST(Settings, ModeFrequencyAndIntervalComeFromTheConfiguration) {
 // ---- the sim's own ends of a run -------------------------------------------
 
 struct EndCase {
+  const char* name;
   const char* script;
   int exitCode;
   const char* message;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RunEnds : public ::testing::TestWithParam<EndCase> {};
 
@@ -397,10 +417,12 @@ INSTANTIATE_TEST_SUITE_P(
     ScriptAndLimit, RunEnds,
     ::testing::Values(
         // Nothing pressed on the title screen.
-        EndCase{"", 90, "key script ended"},
+        EndCase{"NoKeyOnTheTitle", "", 90, "key script ended"},
         // F3 held with nothing after it.
-        EndCase{"@112 tap Space\nplay press F3\n", 90, "key script ended"},
+        EndCase{"F3HeldAtTheEnd", "@112 tap Space\nplay press F3\n", 90, "key script ended"},
         // F3 held with the keyboard's repeat: time runs on to the limit.
-        EndCase{"@112 tap Space\nrepeat 3 30\nplay press F3\n", 91, "refresh limit"}));
+        EndCase{"F3RepeatingForever", "@112 tap Space\nrepeat 3 30\nplay press F3\n", 91,
+                "refresh limit"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
