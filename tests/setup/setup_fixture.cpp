@@ -1,0 +1,123 @@
+#include "tests/setup/setup_fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/common/cp852.h"
+#include "platform/sim/sim_machine.h"
+#include "setup/random.h"
+#include "setup/run_setup.h"
+#include "shared/console.h"
+#include "tools/setup-sim/key_script.h"
+
+ScratchDir::ScratchDir() {
+  char pattern[] = "/tmp/echo-maze-setup-XXXXXX";
+  path_ = mkdtemp(pattern);
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::filesystem::current_path(previous_);
+  std::error_code ignored;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFileBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadFileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
+
+std::string DirectoryListing() {
+  std::vector<std::string> names;
+  for (auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + "\n";
+  return listing;
+}
+
+void SetupTest::SetUp() {
+  SimSetEndThrows(true);
+  SimReset();
+  // What the console holds when a program starts.
+  ConsoleSetAttribute(0x07);
+  ConsoleGoto(1, 1);
+  FixRandomSeed(20240601);
+}
+
+void SetupTest::TearDown() { ForgetFixedRandomSeed(); }
+
+int SetupTest::RunSetupWithKeys(const std::string& script) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  if (!ParseKeyScript(script, steps, error)) {
+    ADD_FAILURE() << "bad key script: " << error;
+    return -1;
+  }
+  for (const ScriptStep& step : steps) {
+    if (!step.dump) SimQueueBiosKey(step.key);
+  }
+  try {
+    RunSetup();
+  } catch (const SimProgramEnded& ended) {
+    return ended.code;
+  }
+}
+
+uint8_t CharAt(int column, int row) {
+  return SimTextMemory()[((row - 1) * 80 + (column - 1)) * 2];
+}
+
+uint8_t AttributeAt(int column, int row) {
+  return SimTextMemory()[((row - 1) * 80 + (column - 1)) * 2 + 1];
+}
+
+std::string TextAt(int column, int row, int length) {
+  std::string text;
+  for (int cell = 0; cell < length; ++cell) {
+    char bytes[4];
+    int count = EncodeUtf8(Cp852ToUnicode(CharAt(column + cell, row)), bytes);
+    text.append(bytes, static_cast<size_t>(count));
+  }
+  return text;
+}
+
+int CellCount(const std::string& utf8) {
+  int cells = 0;
+  for (char byte : utf8) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++cells;
+  }
+  return cells;
+}
+
+std::string ScreenBytes() {
+  return std::string(reinterpret_cast<const char*>(SimTextMemory()), 4000);
+}
+
+std::string ConfigBytes(uint16_t frequency, uint16_t interval, uint16_t mode) {
+  const char bytes[6] = {
+      static_cast<char>(frequency & 0xFF), static_cast<char>(frequency >> 8),
+      static_cast<char>(interval & 0xFF),  static_cast<char>(interval >> 8),
+      static_cast<char>(mode & 0xFF),      static_cast<char>(mode >> 8)};
+  return std::string(bytes, 6);
+}
