@@ -206,8 +206,12 @@ void ObserveTickRead() { ScriptPlayBegins(); }
 
 void ObserveRefresh(uint64_t retrace) { ScriptRefresh(retrace); }
 
-void FinishLogs(int) {
+void FinishLogs(int exitCode) {
   CloseTrace();
+  int unreached = ScriptFirstUnreachedLine();
+  if ((exitCode == kSimExitScriptEnded || exitCode == kSimExitRefreshLimit) && unreached != 0) {
+    std::fprintf(stderr, "game-sim: the moment of script line %d never came\n", unreached);
+  }
   if (!options.speakerPath.empty() && !WriteSpeakerLog(options.speakerPath.c_str())) {
     std::fprintf(stderr, "game-sim: cannot write %s\n", options.speakerPath.c_str());
   }

@@ -146,3 +146,10 @@ void ScriptRefresh(uint64_t retrace) {
   }
   if (changed) UpdateKeysStillComing();
 }
+
+int ScriptFirstUnreachedLine() {
+  for (size_t i = 0; i < scriptLines.size(); ++i) {
+    if (!moments[i].has_value()) return scriptLines[i].lineNumber;
+  }
+  return 0;
+}

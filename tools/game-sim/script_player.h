@@ -15,3 +15,6 @@ void StartScript(const std::vector<ScriptLine>& lines);
 void ScriptPlayBegins();                 // the frame loop begins
 void ScriptFramesCompleted(int32_t frameCount);  // at the end of each pass
 void ScriptRefresh(uint64_t retrace);     // at every refresh
+
+// The number of the first line whose moment never came, or 0.
+int ScriptFirstUnreachedLine();
