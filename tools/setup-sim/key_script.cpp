@@ -117,7 +117,8 @@ const char* KeyScriptHelp() {
          "  Enter Esc Space Tab Backspace Home End PgUp PgDn Ins Del F1..F10\n"
          "  a single character       that character's key, e.g. q 7 K (not '#')\n"
          "  0xSSCC                   a raw BIOS key: scan code SS, character code CC\n"
-         "  dump                     show the screen when setup next waits for a key\n"
+         "  dump                     show the screen when setup next waits for a key (a dump\n"
+         "                           behind the key that ends setup is not taken)\n"
          "  WORD*N                   WORD repeated N times, e.g. Right*40\n"
          "Names are matched without regard to case.\n";
 }
