@@ -6,12 +6,19 @@
 
 #include "platform/term/term_restore.h"
 
+// The sanitizers' hook for the moment they end the program with a report;
+// null when the program is built without them.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 
 volatile sig_atomic_t pendingSignal = 0;
 volatile sig_atomic_t resizePending = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kMaxSignal = 65;
+struct sigaction crashHandlerBefore[kMaxSignal];
 
 [[noreturn]] void EndBySignal(int signalNumber) {
   struct sigaction standard {};
@@ -35,6 +42,18 @@ void OnEndingSignal(int signalNumber) {
   EndBySignal(signalNumber);
 }
 
+// A crash: the terminal is given back (and held standard error written out,
+// e.g. a failed assertion's message), then whoever handled the signal before
+// (the default action, or a sanitizer's report) takes over as the faulting
+// instruction runs again or abort raises the signal again.
+void OnCrash(int signalNumber) {
+  TermRestoreTerminalFromSignal();
+  sigaction(signalNumber, &crashHandlerBefore[signalNumber], nullptr);
+}
+
+// A sanitizer's report has been written to (held) standard error: show it.
+void OnSanitizerDeath() { TermRestoreTerminalFromSignal(); }
+
 void OnResize(int) { resizePending = 1; }
 
 }  // namespace
@@ -51,6 +70,14 @@ void TermInstallSignalHandlers() {
     action.sa_flags = 0;
     sigaction(signalNumber, &action, nullptr);
   }
+  for (int signalNumber : kCrashSignals) {
+    struct sigaction action {};
+    action.sa_handler = OnCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signalNumber, &action, &crashHandlerBefore[signalNumber]);
+  }
+  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(OnSanitizerDeath);
   struct sigaction resize {};
   resize.sa_handler = OnResize;
   sigemptyset(&resize.sa_mask);

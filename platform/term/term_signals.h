@@ -8,6 +8,10 @@
 // in a shell). A second ending signal before then means the program is stuck
 // outside its waits: the handler restores the terminal itself with
 // async-signal-safe calls only and ends the program at once.
+//
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or a sanitizer's report
+// gives the terminal back the same way before the program dies as it would
+// have, so the report is readable.
 #pragma once
 
 // Installs the handlers; a signal the parent set to be ignored (nohup) stays

@@ -71,6 +71,12 @@ wait_for_row error 10 "ready" && keys error e
 wait_for_end error 5
 screen error | grep -qxF "Runtime error 5: access denied (VESK.CFG)" || fail "error line: $(screen error)"
 
+# --- a crash: the terminal restored, then the default action -----------------
+start crash 80 25 "$probe"
+wait_for_row crash 10 "ready" && keys crash k
+wait_for_end crash 134
+screen crash | grep -qxF "probe: giving up" || fail "the line before the crash: $(screen crash)"
+
 # --- signals ------------------------------------------------------------------
 start interrupt 80 25 "$probe"
 wait_for_row interrupt 10 "ready" && keys interrupt C-c

@@ -5,10 +5,12 @@
 // answers keys: each key read is shown as its key word in hex with a running
 // count, "q" ends the program with 0, "e" stops it with run-time error 5 as a
 // failed save does, "h" and "c" hide and show the cursor, "b" keeps the
-// program busy for five seconds without waiting.
+// program busy for five seconds without waiting, "k" writes a line to
+// standard error and aborts.
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/common/cp852.h"
 #include "platform/machine.h"
@@ -87,6 +89,9 @@ int main() {
       case 'h': MachineSetCursorShape(0x10, 0x00); break;
       case 'c': MachineSetCursorShape(0x06, 0x07); break;
       case 'b': StayBusy(5); break;
+      case 'k':
+        std::fprintf(stderr, "probe: giving up\n");
+        std::abort();
       default: break;
     }
     WaitRetrace();
