@@ -1,12 +1,7 @@
 #include "tests/setup/setup_fixture.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/common/cp852.h"
@@ -15,35 +10,6 @@
 #include "setup/run_setup.h"
 #include "shared/console.h"
 #include "tools/setup-sim/key_script.h"
-
-ScratchDir::ScratchDir() {
-  char pattern[] = "/tmp/echo-maze-setup-XXXXXX";
-  path_ = mkdtemp(pattern);
-  previous_ = std::filesystem::current_path();
-  std::filesystem::current_path(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteFileBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
 
 std::string DirectoryListing() {
   std::vector<std::string> names;

@@ -1,5 +1,5 @@
 // Setup on the sim, in-process: a fresh machine, a temporary current
-// directory, keys written as in a setup-sim script, and readers of the text
+// directory (TempDir), keys written as in a setup-sim script, and readers of the text
 // screen.
 #pragma once
 
@@ -8,24 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// A temporary directory made current for one test, removed afterwards (read-
-// only fixtures included).
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
+#include "tests/shared/temp_dir.h"
 
- private:
-  std::string path_;
-  std::string previous_;
-};
-
-void WriteFileBytes(const std::string& name, const std::string& bytes);
-std::string ReadFileBytes(const std::string& name);
-bool FileExists(const std::string& name);
 // Names in the current directory, sorted, one per line.
 std::string DirectoryListing();
 
@@ -38,7 +22,7 @@ class SetupTest : public ::testing::Test {
   // the exit code; 90 when setup was left waiting for a key.
   int RunSetupWithKeys(const std::string& script);
 
-  ScratchDir dir;
+  TempDir dir;
 };
 
 constexpr int kWaitingForKey = 90;

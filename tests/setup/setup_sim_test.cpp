@@ -16,7 +16,7 @@ struct SimRun {
 };
 
 // Runs setup-sim in the scratch directory with the script and options.
-SimRun RunSetupSim(const ScratchDir& dir, const std::string& script, const std::string& options) {
+SimRun RunSetupSim(const TempDir& dir, const std::string& script, const std::string& options) {
   WriteFileBytes(dir.path() + "/.keys", script);
   const std::string command = std::string("'") + SETUP_SIM_PATH + "' --dir '" + dir.path() +
                               "' --script '" + dir.path() + "/.keys' " + options + " >'" +
@@ -42,7 +42,7 @@ std::string DumpRow(const std::string& out, const std::string& label, int row, b
 }
 
 TEST(SetupSim, DumpsTheScreenWhereTheScriptAsksAndAtTheEnd) {
-  ScratchDir dir;
+  TempDir dir;
   SimRun run = RunSetupSim(dir, "Down  # to the interval\ndump\nRight*3 Down*4 Enter\n", "");
   EXPECT_EQ(0, run.exitCode) << run.err;
   EXPECT_EQ(std::string("\xd0\x07\x04\x00\x01\x01", 6), ReadFileBytes("VESK.CFG"));
@@ -57,7 +57,7 @@ TEST(SetupSim, DumpsTheScreenWhereTheScriptAsksAndAtTheEnd) {
 }
 
 TEST(SetupSim, EndsWithItsOwnCodeWhenTheScriptRunsOut) {
-  ScratchDir dir;
+  TempDir dir;
   SimRun run = RunSetupSim(dir, "Down Down", "");
   EXPECT_EQ(90, run.exitCode);
   EXPECT_NE(std::string::npos, run.err.find("key script ended")) << run.err;
@@ -66,14 +66,14 @@ TEST(SetupSim, EndsWithItsOwnCodeWhenTheScriptRunsOut) {
 }
 
 TEST(SetupSim, RejectsAnUnknownKeyName) {
-  ScratchDir dir;
+  TempDir dir;
   SimRun run = RunSetupSim(dir, "Down\nJump", "");
   EXPECT_EQ(64, run.exitCode);
   EXPECT_NE(std::string::npos, run.err.find("line 2: unknown key \"Jump\"")) << run.err;
 }
 
 TEST(SetupSim, AFixedSeedRepeatsTheMaps) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string generate = "Down*2 Enter Enter Up*3 Enter";
   ASSERT_EQ(0, RunSetupSim(dir, generate, "--seed 7").exitCode);
   const std::string first = ReadFileBytes("map1.map") + ReadFileBytes("map3.map");
