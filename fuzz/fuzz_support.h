@@ -1,0 +1,50 @@
+// What every fuzz target shares: a private directory to put the input into as
+// a file, the sim set up so that a run-time error stop comes back as an
+// exception, and the clean-up after a stop that skipped the program's own
+// releases.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Makes the private directory, changes into it and makes MachineEndProgram
+// throw SimProgramEnded. Safe to call more than once.
+void FuzzInitialise();
+
+// The private directory (absolute).
+const char* FuzzDirectory();
+
+// Writes bytes to name in the private directory, replacing it.
+void FuzzWriteFile(const char* name, const uint8_t* data, size_t size);
+
+// Reads name back; returns its size, or -1 when it cannot be read. At most
+// capacity bytes are stored.
+long FuzzReadFile(const char* name, uint8_t* buffer, size_t capacity);
+
+// Removes every entry of the private directory.
+void FuzzClearDirectory();
+
+// True when the private directory holds a dot-file (a temporary file of an
+// atomic write left behind).
+bool FuzzTempFileLeft();
+
+// Closes the descriptors of files in the private directory that a stopped
+// read left open.
+void FuzzCloseStrayFiles();
+
+// Releases every block the game may hold (maps, textures, back buffer) and
+// zeroes the game's program-wide records, as at program start.
+void FuzzResetGame();
+
+// Aborts with a message: a broken expectation is a bug the fuzzer reports.
+[[noreturn]] void FuzzFail(const char* what, long value);
+
+// An 8-bit bitmap of width x height pixels of one colour, with a grey ramp as
+// its colour table.
+void FuzzWriteBitmap(const char* name, int32_t width, int32_t height, uint8_t pixel);
+
+// A small game in the private directory: ten pictures, VESK.CFG for the
+// 640 x 400 mode, and three maps: level 1 with its exit three cells right of
+// the start behind a few walls, level 2 full of odd cell values with several
+// starts and exits, level 3 with neither.
+void FuzzWriteGameFiles();
