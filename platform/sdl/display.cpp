@@ -38,7 +38,7 @@ int width = 0, height = 0;
 uint8_t* frameBuffer = nullptr;
 uint8_t* shownFrame = nullptr;  // the frame as last shown
 uint8_t shownDac[256][3];       // the DAC as last shown
-uint32_t table[256];
+ColourTable* table = nullptr;  // allocated with the first graphics mode
 PixelLayout tableLayout = {-1, -1, -1, 0};
 
 SDL_Window* window = nullptr;
@@ -136,8 +136,10 @@ void UpdateTable(const PixelLayout& pixelLayout, bool& allRows) {
   dacWritesShown = dacWrites;
   uint32_t fresh[256];
   BuildColourTable(dac, pixelLayout, fresh);
-  if (!SameLayout(pixelLayout, tableLayout) || std::memcmp(fresh, table, sizeof table) != 0) {
-    std::memcpy(table, fresh, sizeof table);
+  if (!SameLayout(pixelLayout, tableLayout) ||
+      std::memcmp(fresh, table->single, sizeof fresh) != 0) {
+    std::memcpy(table->single, fresh, sizeof fresh);
+    BuildPairTables(*table);
     tableLayout = pixelLayout;
     allRows = true;
   }
@@ -175,7 +177,7 @@ void ShowOnRenderer(bool allRows, int first, int last, bool changed) {
   if (SDL_LockTexture(texture, &rows, &pixels, &pitch) == 0) {
     ScaleLayout flat = {0, 0, width, rows.h, 1};
     ConvertRows(shownFrame + static_cast<size_t>(first) * width, width, rows.h, 0, rows.h - 1,
-                table, flat, nullptr, static_cast<uint8_t*>(pixels), static_cast<size_t>(pitch));
+                *table, flat, nullptr, static_cast<uint8_t*>(pixels), static_cast<size_t>(pitch));
     SDL_UnlockTexture(texture);
   }
   int outWidth, outHeight;
@@ -225,7 +227,7 @@ void ShowOnSurface(bool allRows, int first, int last, bool changed) {
                   0, static_cast<size_t>(target->w) * 4);
     }
   }
-  ConvertRows(shownFrame, width, height, first, last, table, layout, columnMap,
+  ConvertRows(shownFrame, width, height, first, last, *table, layout, columnMap,
               static_cast<uint8_t*>(target->pixels), static_cast<size_t>(target->pitch));
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
@@ -368,7 +370,8 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   height = modeHeight;
   frameBuffer = AllocateFrame(static_cast<size_t>(width) * height);
   shownFrame = AllocateFrame(static_cast<size_t>(width) * height);
-  if (frameBuffer == nullptr || shownFrame == nullptr) {
+  if (table == nullptr) table = reinterpret_cast<ColourTable*>(AllocateFrame(sizeof(ColourTable)));
+  if (frameBuffer == nullptr || shownFrame == nullptr || table == nullptr) {
     std::snprintf(failure, sizeof failure, "out of memory");
     return false;
   }
@@ -391,6 +394,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   hidden = false;
   redrawAll = true;
   dacWritesShown = ~0u;
+  tableLayout = {-1, -1, -1, 0};
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   refreshBase = MonotonicNs();

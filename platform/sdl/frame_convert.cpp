@@ -5,12 +5,24 @@
 #include "platform/common/dac.h"
 #include "platform/common/dac_colour.h"
 
-void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t table[256]) {
+void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single[256]) {
   for (int i = 0; i < 256; ++i) {
-    table[i] = (uint32_t{DacComponentTo8Bit(dac.entries[i][0])} << layout.redShift) |
+    single[i] = (uint32_t{DacComponentTo8Bit(dac.entries[i][0])} << layout.redShift) |
                (uint32_t{DacComponentTo8Bit(dac.entries[i][1])} << layout.greenShift) |
                (uint32_t{DacComponentTo8Bit(dac.entries[i][2])} << layout.blueShift) |
                layout.alwaysSet;
+  }
+}
+
+void BuildPairTables(ColourTable& table) {
+  for (int i = 0; i < 256; ++i) {
+    table.doubled[i] = table.single[i] | (uint64_t{table.single[i]} << 32);
+  }
+  // Entry (second << 8) | first: the little-endian order of two bytes.
+  for (int second = 0; second < 256; ++second) {
+    const uint64_t high = uint64_t{table.single[second]} << 32;
+    uint64_t* row = table.pairs + second * 256;
+    for (int first = 0; first < 256; ++first) row[first] = table.single[first] | high;
   }
 }
 
@@ -41,49 +53,40 @@ ScaleLayout ComputeScaleLayout(int sourceWidth, int sourceHeight, int outWidth, 
   return layout;
 }
 
-// The lookups are independent, so the compiler can keep several in flight;
-// pairs of pixels go out as one 64-bit store, which halves the store count.
-void ConvertLine(const uint8_t* source, int count, const uint32_t* table, uint32_t* target) {
+// Two pixels per lookup and per 64-bit store.
+void ConvertLine(const uint8_t* source, int count, const ColourTable& table, uint32_t* target) {
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     uint64_t v;
     std::memcpy(&v, source + i, 8);
-    uint64_t p0 = table[v & 255] | (uint64_t{table[(v >> 8) & 255]} << 32);
-    uint64_t p1 = table[(v >> 16) & 255] | (uint64_t{table[(v >> 24) & 255]} << 32);
-    uint64_t p2 = table[(v >> 32) & 255] | (uint64_t{table[(v >> 40) & 255]} << 32);
-    uint64_t p3 = table[(v >> 48) & 255] | (uint64_t{table[v >> 56]} << 32);
+    uint64_t p0 = table.pairs[v & 0xFFFF];
+    uint64_t p1 = table.pairs[(v >> 16) & 0xFFFF];
+    uint64_t p2 = table.pairs[(v >> 32) & 0xFFFF];
+    uint64_t p3 = table.pairs[v >> 48];
     std::memcpy(target + i, &p0, 8);
     std::memcpy(target + i + 2, &p1, 8);
     std::memcpy(target + i + 4, &p2, 8);
     std::memcpy(target + i + 6, &p3, 8);
   }
-  for (; i < count; ++i) target[i] = table[source[i]];
+  for (; i < count; ++i) target[i] = table.single[source[i]];
 }
 
-void ConvertLine2x(const uint8_t* source, int count, const uint32_t* table, uint32_t* target) {
+void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, uint32_t* target) {
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t v;
-    std::memcpy(&v, source + i, 8);
-    for (int k = 0; k < 8; ++k) {
-      uint64_t p = table[(v >> (8 * k)) & 255];
-      p |= p << 32;
-      std::memcpy(target + 2 * (i + k), &p, 8);
-    }
+  for (; i + 4 <= count; i += 4) {
+    uint64_t p[4] = {table.doubled[source[i]], table.doubled[source[i + 1]],
+                     table.doubled[source[i + 2]], table.doubled[source[i + 3]]};
+    std::memcpy(target + 2 * i, p, sizeof p);
   }
-  for (; i < count; ++i) {
-    uint64_t p = table[source[i]];
-    p |= p << 32;
-    std::memcpy(target + 2 * i, &p, 8);
-  }
+  for (; i < count; ++i) std::memcpy(target + 2 * i, &table.doubled[source[i]], 8);
 }
 
-void ConvertLineScaled(const uint8_t* source, int count, int scale, const uint32_t* table,
+void ConvertLineScaled(const uint8_t* source, int count, int scale, const ColourTable& table,
                        uint32_t* target) {
   if (scale == 1) return ConvertLine(source, count, table, target);
   if (scale == 2) return ConvertLine2x(source, count, table, target);
   for (int i = 0; i < count; ++i) {
-    uint32_t p = table[source[i]];
+    uint32_t p = table.single[source[i]];
     for (int k = 0; k < scale; ++k) *target++ = p;
   }
 }
@@ -109,7 +112,7 @@ void OutputRowsOf(const ScaleLayout& layout, int sourceHeight, int firstRow, int
 }
 
 void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int firstRow,
-                 int lastRow, const uint32_t* table, const ScaleLayout& layout,
+                 int lastRow, const ColourTable& table, const ScaleLayout& layout,
                  const int* columnMap, uint8_t* output, size_t pitch) {
   if (layout.width <= 0 || firstRow > lastRow) return;
   uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;
@@ -136,7 +139,7 @@ void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int fi
     }
     const uint8_t* source = frame + static_cast<size_t>(row) * sourceWidth;
     uint32_t* target = reinterpret_cast<uint32_t*>(line);
-    for (int x = 0; x < layout.width; ++x) target[x] = table[source[columnMap[x]]];
+    for (int x = 0; x < layout.width; ++x) target[x] = table.single[source[columnMap[x]]];
     shownRow = row;
     shownLine = line;
   }

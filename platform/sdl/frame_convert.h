@@ -18,7 +18,19 @@ struct PixelLayout {
 constexpr PixelLayout kXrgb8888 = {16, 8, 0, 0};
 constexpr PixelLayout kArgb8888 = {16, 8, 0, 0xFF000000u};
 
-void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t table[256]);
+// The colours of the 256 entries in the window's format, and two tables made
+// from them for the hot loops: every entry twice side by side (for 2x), and
+// every pair of indices at once (65536 entries, 512 KiB; the game's frames are
+// tiles, so the pairs in use stay in the cache).
+struct ColourTable {
+  uint32_t single[256];
+  uint64_t doubled[256];
+  uint64_t pairs[65536];
+};
+
+void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single[256]);
+// Fills doubled and pairs from single.
+void BuildPairTables(ColourTable& table);
 
 // Where the picture lands in an output of outWidth x outHeight: the largest
 // whole-number scale that fits, centred (the rest is black); when even 1x does
@@ -32,9 +44,9 @@ ScaleLayout ComputeScaleLayout(int sourceWidth, int sourceHeight, int outWidth, 
 
 // Line converters. Each looks up count source indices; the scaled ones write
 // every pixel scale times side by side.
-void ConvertLine(const uint8_t* source, int count, const uint32_t* table, uint32_t* target);
-void ConvertLine2x(const uint8_t* source, int count, const uint32_t* table, uint32_t* target);
-void ConvertLineScaled(const uint8_t* source, int count, int scale, const uint32_t* table,
+void ConvertLine(const uint8_t* source, int count, const ColourTable& table, uint32_t* target);
+void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, uint32_t* target);
+void ConvertLineScaled(const uint8_t* source, int count, int scale, const ColourTable& table,
                        uint32_t* target);
 
 // Converts source rows firstRow to lastRow (inclusive) of a sourceWidth x
@@ -42,7 +54,7 @@ void ConvertLineScaled(const uint8_t* source, int count, int scale, const uint32
 // bytes apart. columnMap (layout.width entries) is only used for fractional
 // layouts: the source column of every output column.
 void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int firstRow,
-                 int lastRow, const uint32_t* table, const ScaleLayout& layout,
+                 int lastRow, const ColourTable& table, const ScaleLayout& layout,
                  const int* columnMap, uint8_t* output, size_t pitch);
 
 // The output rows [first, last] that show source rows [firstRow, lastRow].

@@ -2,6 +2,8 @@
 // monotonic clock; the audio callback places it at its own sample of the
 // stream, a fixed latency after the moment it maps to, so a click lasts
 // exactly as long as the program kept the speaker on.
+#include <dlfcn.h>
+
 #include <cstdio>
 
 #include "platform/machine.h"
@@ -11,12 +13,12 @@
 
 namespace {
 
-constexpr int kBufferSamples = 512;  // about 11 ms per callback
+constexpr int kBufferSamples = 480;  // 10 ms per callback
 // Where an event lands after the sample that was due when it happened: one
 // callback buffer plus room for the callback's own jitter.
-constexpr int64_t kLatencySamples = kBufferSamples + 256;
+constexpr int64_t kLatencySamples = kBufferSamples + 192;
 // How far the stream may drift from the clock before a click is moved.
-constexpr int64_t kDriftTolerance = 256;
+constexpr int64_t kDriftTolerance = 192;
 
 SDL_AudioDeviceID device = 0;
 SpeakerQueue queue;
@@ -81,6 +83,18 @@ void Render(void*, Uint8* stream, int bytes) {
   }
 }
 
+// ALSA prints its own complaints on standard error when there is no sound
+// card; the one line below says it all. SDL loads the same library later.
+void AlsaErrorsQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(AlsaErrorsQuiet);
+}
+
 void Switch(uint32_t frequency) {
   if (device == 0 || frequency == programFrequency) return;
   programFrequency = frequency;
@@ -93,6 +107,7 @@ void SpeakerOpen() {
   if (device != 0) return;
   clockBase = MonotonicNs();
   SquareWaveReset(wave, 0);
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "Echo Maze: no sound: %s\n", SDL_GetError());
     return;
