@@ -61,6 +61,15 @@ bool VideoStarted() { return videoStarted; }
 
 bool StartVideo() {
   if (videoStarted) return true;
+  // Without a display SDL would fall back to its invisible offscreen driver;
+  // the game wants a window someone can see (unless one asks for another
+  // driver by SDL_VIDEODRIVER).
+  // Wayland is tried only where a compositor is named: its library complains
+  // on standard error otherwise.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   videoStarted = true;
   return true;
