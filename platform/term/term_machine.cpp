@@ -2,6 +2,7 @@
 // from the terminal, the 60 Hz refresh and the clock from the system's
 // clocks. Graphics, the DAC and the speaker are not there: setup uses none
 // of them.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,7 +37,11 @@ void RestoreAtExit() { TermRestoreTerminal(); }
 bool NextKey(int timeoutMs, uint16_t& key) {
   uint32_t input = 0;
   bool isKeyCode = false;
-  if (!TermReadInput(timeoutMs, input, isKeyCode)) return false;
+  TermInput got = TermReadInput(timeoutMs, input, isKeyCode);
+  // Without its terminal the program cannot go on: it ends as on SIGHUP,
+  // which the terminal going away normally brings.
+  if (got == TermInput::kHungUp) TermEndBySignal(SIGHUP);
+  if (got != TermInput::kInput) return false;
   int word = TermDecodeKey(input, isKeyCode);
   if (word < 0) return false;
   key = static_cast<uint16_t>(word);

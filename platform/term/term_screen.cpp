@@ -1,6 +1,8 @@
 #include "platform/term/term_screen.h"
 
 #include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -126,6 +128,10 @@ bool TermOpenScreen(const char*& problem) {
     return false;
   }
   std::setlocale(LC_ALL, "");
+  // The screen's shading and Polish letters need Unicode. Terminals today
+  // speak UTF-8 even where the locale was left at "C" (a bare container, a
+  // remote shell), so such a locale gives way to C.UTF-8 for characters.
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   // The size comes from the terminal itself, never from stale LINES/COLUMNS.
   use_env(FALSE);
   use_tioctl(TRUE);
@@ -218,13 +224,21 @@ void TermSetCursorHidden(bool hidden) {
   refresh();
 }
 
-bool TermReadInput(int timeoutMs, uint32_t& input, bool& isKeyCode) {
-  if (!screenOpen) return false;
+TermInput TermReadInput(int timeoutMs, uint32_t& input, bool& isKeyCode) {
+  if (!screenOpen) return TermInput::kNothing;
   timeout(timeoutMs);
   wint_t got = 0;
   int status = get_wch(&got);
-  if (status == ERR) return false;
+  if (status == ERR) {
+    // Nothing within the time, or the end of the input: a terminal that has
+    // hung up reads as empty at once, every time.
+    pollfd terminal{STDIN_FILENO, POLLIN, 0};
+    if (poll(&terminal, 1, 0) == 1 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      return TermInput::kHungUp;
+    }
+    return TermInput::kNothing;
+  }
   input = static_cast<uint32_t>(got);
   isKeyCode = status == KEY_CODE_YES;
-  return true;
+  return TermInput::kInput;
 }

@@ -24,7 +24,9 @@ bool TermScreenFits();
 
 void TermSetCursorHidden(bool hidden);
 
-// The next input from the terminal, waiting at most timeoutMs: returns true
-// and sets input (a character, or a curses key code when isKeyCode) when
-// there was some.
-bool TermReadInput(int timeoutMs, uint32_t& input, bool& isKeyCode);
+// The next input from the terminal, waiting at most timeoutMs: kInput with
+// input set (a character, or a curses key code when isKeyCode), kNothing,
+// or kHungUp when the terminal has gone away (its window closed, the
+// connection dropped).
+enum class TermInput { kInput, kNothing, kHungUp };
+TermInput TermReadInput(int timeoutMs, uint32_t& input, bool& isKeyCode);

@@ -87,7 +87,10 @@ void TermInstallSignalHandlers() {
 
 void TermActOnPendingSignal() {
   int signalNumber = pendingSignal;
-  if (signalNumber == 0) return;
+  if (signalNumber != 0) TermEndBySignal(signalNumber);
+}
+
+void TermEndBySignal(int signalNumber) {
   TermRestoreTerminal();
   EndBySignal(signalNumber);
 }

@@ -22,5 +22,9 @@ void TermInstallSignalHandlers();
 // terminal and ends the program by it. Returns otherwise.
 void TermActOnPendingSignal();
 
+// Restores the terminal (as far as it is still there) and ends the program
+// by signalNumber, as if it had arrived: for a terminal found hung up.
+[[noreturn]] void TermEndBySignal(int signalNumber);
+
 // True once after each resize of the terminal.
 bool TermTakeResize();

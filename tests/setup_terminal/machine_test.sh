@@ -29,6 +29,15 @@ if wait_for_row screen 10 "ready"; then
   sed -n 7p <<< "$coloured" | grep -qF "${esc}[5m" || fail "blink: $(sed -n 7p <<< "$coloured" | cat -v)"
 fi
 
+# A locale left at "C" still shows the characters, terminals being UTF-8.
+start plain_locale 80 25 env LC_ALL=C "$probe"
+if wait_for_row plain_locale 10 "ready"; then
+  row_has plain_locale 3 "▓Częstotliwość dźwięku (w hz):2000 ŁÓŹŻĆŃŚĘĄ▓" ||
+    fail "Polish letters in the C locale: $(row plain_locale 3)"
+  keys plain_locale q
+  wait_for_end plain_locale 0
+fi
+
 # --- keys --------------------------------------------------------------------
 # Each key read shows as "key N: WORD", WORD being (scan << 8) | character.
 count=0
@@ -89,12 +98,21 @@ for signal in TERM:143 HUP:129 QUIT:131; do
   wait_for_end "$name" "${signal##*:}"
 done
 
+# The terminal going away (its window closed): the program ends as on SIGHUP,
+# whether the hangup signal reaches it or it only finds its input gone.
+start hangup 80 25 "$probe"
+if wait_for_row hangup 10 "ready"; then
+  tm kill-session -t hangup
+  wait_until "the end of the program without its terminal" has_ended hangup &&
+    expect_equal "status after the hangup" 129 "$(cat "$(dir_of hangup)/exit.code")"
+fi
+
 # A program that does not reach a wait: the first Ctrl-C waits for it, the
 # second restores the terminal and ends it at once.
 start stuck 80 25 "$probe"
 if wait_for_row stuck 10 "ready"; then
   keys stuck b
-  sleep 0.3
+  wait_for_row stuck 11 "busy"
   kill -s INT "$(program_pid stuck)"
   sleep 0.1
   kill -s INT "$(program_pid stuck)"

@@ -6,6 +6,7 @@
 dir=$1
 shift
 cd "$dir" || exit 1
+echo $$ > wrapper.pid
 export TERM=xterm-256color LC_ALL=C.UTF-8 LANG=C.UTF-8
 ulimit -c 0
 # Ctrl-C reaches the whole foreground process group; the wrapper outlives it

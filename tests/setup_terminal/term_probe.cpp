@@ -88,7 +88,11 @@ int main() {
       case 'e': RunTimeError(5, "VESK.CFG");
       case 'h': MachineSetCursorShape(0x10, 0x00); break;
       case 'c': MachineSetCursorShape(0x06, 0x07); break;
-      case 'b': StayBusy(5); break;
+      case 'b':
+        WriteUtf8(2, 11, 0x07, "busy");
+        WaitRetrace();
+        StayBusy(5);
+        break;
       case 'k':
         std::fprintf(stderr, "probe: giving up\n");
         std::abort();

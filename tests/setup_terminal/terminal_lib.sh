@@ -17,6 +17,16 @@ failures=0
 tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
 finish() {
   tm kill-server >/dev/null 2>&1
+  # What a closed session does not end by itself (a wrapper whose terminal
+  # was already gone, a program a failed check left running).
+  # Each runs in its own directory, which tells it from a stranger that
+  # took its number.
+  local file pid
+  for file in "$scratch"/*/program.pid "$scratch"/*/wrapper.pid; do
+    [ -s "$file" ] || continue
+    pid=$(cat "$file")
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$(dirname "$file")" ] && kill -s KILL "$pid" 2>/dev/null
+  done
   rm -rf "$scratch"
 }
 trap finish EXIT
