@@ -31,6 +31,18 @@ int64_t MonotonicNs() {
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
+namespace {
+int64_t wakeLateness = 0;
+}  // namespace
+
+int64_t MachineNs() { return MonotonicNs() - wakeLateness; }
+
+void SetWakeLateness(int64_t lateNs) {
+  // Beyond a few milliseconds the program really was held up.
+  constexpr int64_t kMostLateness = 4000000;
+  wakeLateness = lateNs < 0 ? 0 : (lateNs > kMostLateness ? kMostLateness : lateNs);
+}
+
 void SleepUntil(int64_t deadlineNs) {
   timespec deadline;
   deadline.tv_sec = static_cast<time_t>(deadlineNs / 1000000000);

@@ -410,6 +410,8 @@ uint8_t* MachineFrameBuffer() { return frameBuffer; }
 
 void MachineSetTextMode() {
   DestroyWindow();
+  // Let the window go at once, even if the program now blocks (a message box).
+  if (VideoStarted()) SDL_PumpEvents();
   hidden = false;
   TextModeStart();
 }

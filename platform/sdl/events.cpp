@@ -64,9 +64,11 @@ void MachineWaitRetrace() {
   PumpEvents();
   KeyboardDeliverAll();
   CheckStopSignal();
+  SetWakeLateness(MonotonicNs() - deadline);
 }
 
 void MachineWaitForInterrupt() {
+  SetWakeLateness(0);
   DisplayRefreshIfDue();
   const int64_t deadline = MonotonicNs() + NsToNextTick();
   for (;;) {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kMaxNumber = 9999;
-int lastNumber = 0;  // numbers up to here are known to be taken
 
 }  // namespace
 
@@ -45,7 +44,7 @@ bool WritePng(int fd, const uint8_t* rgb, int width, int height) {
 }
 
 bool WriteScreenshot(const uint8_t* rgb, int width, int height, char* name, size_t nameBytes) {
-  for (int number = lastNumber + 1; number <= kMaxNumber; ++number) {
+  for (int number = 1; number <= kMaxNumber; ++number) {
     std::snprintf(name, nameBytes, "echo-maze-%04d.png", number);
     // O_EXCL: a file of that name, made by anyone, is never overwritten.
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -53,7 +52,6 @@ bool WriteScreenshot(const uint8_t* rgb, int width, int height, char* name, size
       if (errno == EEXIST) continue;
       return false;
     }
-    lastNumber = number;
     bool written = WritePng(fd, rgb, width, height);
     int saved = errno;
     close(fd);

@@ -12,6 +12,11 @@ int64_t MonotonicNs();
 void SleepUntil(int64_t deadlineNs);
 // Nanoseconds until the next BIOS timer tick.
 int64_t NsToNextTick();
+// The machine's own time: the monotonic clock less how late the host woke the
+// program from its last retrace wait, so that what the program does right
+// after a retrace is stamped as happening right after it.
+int64_t MachineNs();
+void SetWakeLateness(int64_t lateNs);
 
 // ---- display.cpp ----
 void DisplayStart();

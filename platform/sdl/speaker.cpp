@@ -98,7 +98,7 @@ void QuietAlsa() {
 void Switch(uint32_t frequency) {
   if (device == 0 || frequency == programFrequency) return;
   programFrequency = frequency;
-  SpeakerQueuePush(queue, {MonotonicNs(), frequency});
+  SpeakerQueuePush(queue, {MachineNs(), frequency});
 }
 
 }  // namespace

@@ -1,0 +1,433 @@
+#!/usr/bin/env python3
+"""The real game in a real X window under Xvfb, driven by X key events.
+
+Usage: desktop_test.py --game PATH --data DIR [--game-sim PATH]
+                       [--close-window PATH] CASE
+
+Each case runs the game in a temporary directory with maps made here (straight
+corridors) and the generated art, and checks what a player would see: the exit
+code, the text printed at the end, the picture, the sound. Exits 77 (skipped)
+when Xvfb or xdotool is missing.
+"""
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIPPED = 77
+TITLE_SECONDS = 2.5   # the title slides in for 111 refreshes
+LOADING_SECONDS = 2.0  # loading screen and the 64-refresh fade
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---- the X server -----------------------------------------------------------
+
+class Desktop:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise Failure("Xvfb did not start")
+                number += chunk
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "ECHO_MAZE_VIDEO"):
+            self.env.pop(name, None)
+        self.env["SDL_AUDIODRIVER"] = "dummy"
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+    def xdotool(self, *args, check_result=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                timeout=10)
+        if check_result and result.returncode != 0:
+            raise Failure("xdotool %s: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def windows(self):
+        """The top-level windows titled "Echo Maze": the game's, or its message box."""
+        result = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
+                                capture_output=True, text=True, timeout=10)
+        return [line.split()[0] for line in result.stdout.splitlines()
+                if '"Echo Maze"' in line and line.split()[0].startswith("0x")]
+
+    def wait_window(self, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            found = self.windows()
+            if found:
+                return found[0]
+            time.sleep(0.05)
+        raise Failure("no window titled 'Echo Maze' appeared")
+
+    def key_down(self, window, key):
+        self.xdotool("keydown", "--window", window, key)
+
+    def key_up(self, window, key):
+        # The window may be gone by now.
+        self.xdotool("keyup", "--window", window, key, check_result=False)
+
+    def tap(self, window, key, hold=0.2):
+        self.key_down(window, key)
+        time.sleep(hold)
+        self.key_up(window, key)
+
+
+# ---- fixtures -----------------------------------------------------------------
+
+def corridor_map(start, exit_column, row=10):
+    """Walls everywhere but one row, from the start to the exit column."""
+    cells = bytearray([1] * 4096)
+    for x in range(start, exit_column + 1):
+        cells[row * 64 + x] = 0
+    cells[row * 64 + start] = 2
+    cells[row * 64 + exit_column] = 3
+    return bytes(cells)
+
+
+def make_game_dir(args, root, name, exit_column=6, frequency=2000, interval=1, mode=0x101,
+                  leave_out=()):
+    path = os.path.join(root, name)
+    os.makedirs(path)
+    for n in range(1, 11):
+        shutil.copy(os.path.join(args.data, "tex%d.bmp" % n), path)
+    for n in (1, 2, 3):
+        if "map%d.map" % n not in leave_out:
+            with open(os.path.join(path, "map%d.map" % n), "wb") as f:
+                f.write(corridor_map(2, exit_column))
+    with open(os.path.join(path, "VESK.CFG"), "wb") as f:
+        f.write(struct.pack("<HHH", frequency, interval, mode))
+    return path
+
+
+class Game:
+    def __init__(self, args, desktop, cwd, extra_env=None):
+        env = dict(desktop.env)
+        env.update(extra_env or {})
+        self.process = subprocess.Popen([args.game], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def finish(self, timeout=30):
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            out, err = self.process.communicate()
+            raise Failure("the game did not end; it printed:\n%s\n%s" % (out, err))
+        return self.process.returncode, out, err
+
+    def running(self):
+        return self.process.poll() is None
+
+
+def check_statistics(code, out, err):
+    check(code == 0, "exit code %d, not 0; stderr:\n%s" % (code, err))
+    lines = out.splitlines()
+    check(len(lines) == 4, "not the four statistics lines:\n" + out)
+    check(lines[0] == "Echo Maze", "banner: %r" % lines[0])
+    check(lines[1].endswith(" frames") and lines[1].split()[0].isdigit(), "frames: %r" % lines[1])
+    check(lines[2].startswith("You played "), "time: %r" % lines[2])
+    check(lines[3].endswith(" fps") or frames_line_zero(lines), "rate: %r" % lines[3])
+    return int(lines[1].split()[0])
+
+
+def frames_line_zero(lines):
+    # Play that ended within one tick has no rate to show.
+    return lines[2] == "You played 0 seconds."
+
+
+def leave_title(desktop, window):
+    time.sleep(TITLE_SECONDS)
+    desktop.tap(window, "space")
+    time.sleep(LOADING_SECONDS)
+
+
+# ---- PNG ------------------------------------------------------------------------
+
+def read_png(path):
+    """(width, height, rows of RGB bytes) of an 8-bit, non-interlaced PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG")
+    pos, chunks, palette = 8, [], None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + length
+    check(depth == 8 and interlace == 0 and colour in (2, 3, 6), path + ": unexpected PNG form")
+    channels = {2: 3, 3: 1, 6: 4}[colour]
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                predictor = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + predictor) & 255
+        previous = line
+        if colour == 2:
+            rows.append(bytes(line))
+        elif colour == 6:
+            rows.append(bytes(v for i, v in enumerate(line) if i % 4 != 3))
+        else:
+            rows.append(b"".join(palette[3 * v:3 * v + 3] for v in line))
+    return width, height, rows
+
+
+# ---- sound ------------------------------------------------------------------------
+
+def clicks(samples, threshold=1000, gap=40):
+    """(first, last) sample of every stretch of sound."""
+    found, i, n = [], 0, len(samples)
+    while i < n:
+        if abs(samples[i]) > threshold:
+            first = last = i
+            j = i + 1
+            while j < n and j - last < gap:
+                if abs(samples[j]) > threshold:
+                    last = j
+                j += 1
+            found.append((first, last))
+            i = last + 1
+        else:
+            i += 1
+    return found
+
+
+def tone_frequency(samples, first, last, rate=48000):
+    """Frequency from the first and last zero crossing, interpolated."""
+    crossings = []
+    for k in range(first + 1, last + 1):
+        a, b = samples[k - 1], samples[k]
+        if (a < 0) != (b < 0):
+            crossings.append(k - 1 + a / (a - b))
+    check(len(crossings) >= 3, "too few crossings in a click")
+    return (len(crossings) - 1) / 2 / ((crossings[-1] - crossings[0]) / rate)
+
+
+# ---- cases ------------------------------------------------------------------------
+
+def case_play_three_levels(args, desktop, root):
+    cwd = make_game_dir(args, root, "play")
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    # Right held through all three levels: each exit is four cells on.
+    desktop.key_down(window, "Right")
+    code, out, err = game.finish(timeout=40)
+    desktop.key_up(window, "Right")
+    frames = check_statistics(code, out, err)
+    check(frames > 3 * 100, "three levels in %d frames" % frames)
+
+
+def case_esc(args, desktop, root):
+    cwd = make_game_dir(args, root, "esc")
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    time.sleep(0.5)
+    desktop.key_down(window, "Escape")
+    code, out, err = game.finish()
+    desktop.key_up(window, "Escape")
+    check_statistics(code, out, err)
+
+
+def close_window(args, desktop, window):
+    subprocess.run([args.close_window, window], env=desktop.env, check=True)
+
+
+def case_close_on_title(args, desktop, root):
+    cwd = make_game_dir(args, root, "close-title")
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    time.sleep(TITLE_SECONDS)
+    close_window(args, desktop, window)
+    code, out, err = game.finish()
+    frames = check_statistics(code, out, err)
+    check(frames <= 1, "the game went on for %d frames after the close" % frames)
+
+
+def case_close_in_play(args, desktop, root):
+    cwd = make_game_dir(args, root, "close-play", exit_column=40)
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    desktop.key_down(window, "Right")
+    time.sleep(1.0)
+    close_window(args, desktop, window)
+    code, out, err = game.finish()
+    check_statistics(code, out, err)
+
+
+def case_missing_map(args, desktop, root):
+    cwd = make_game_dir(args, root, "missing", leave_out=("map2.map",))
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    time.sleep(TITLE_SECONDS)
+    desktop.tap(window, "space")
+    # Standard output is not a terminal, so the reason is shown in a message
+    # box as well (titled like the game); Enter closes it.
+    end = time.time() + 20
+    while game.running() and time.time() < end:
+        time.sleep(0.3)
+        for box in desktop.windows():
+            desktop.xdotool("key", "--window", box, "Return", check_result=False)
+    code, out, err = game.finish()
+    check(code == 1, "exit code %d, not 1" % code)
+    check("ERROR 1: FILE NOT FOUND" in out.splitlines()[0],
+          "no 'ERROR 1: FILE NOT FOUND' on the first row:\n" + out)
+    check(out.splitlines()[0].index("ERROR") == 28, "the message is not centred:\n" + out)
+
+
+def case_title_picture(args, desktop, root):
+    if not args.game_sim or not os.path.exists(args.game_sim):
+        print("game-sim is not built; the title picture is not compared")
+        sys.exit(SKIPPED)
+    cwd = make_game_dir(args, root, "title")
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    time.sleep(TITLE_SECONDS + 0.5)
+    desktop.tap(window, "Print")  # the picture as shown, at the mode's own size
+    time.sleep(0.5)
+    desktop.key_down(window, "Escape")
+    code, out, err = game.finish()
+    desktop.key_up(window, "Escape")
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    shot = os.path.join(cwd, "echo-maze-0001.png")
+    check(os.path.exists(shot), "PrintScreen wrote no echo-maze-0001.png; stderr:\n" + err)
+
+    sim_dir = make_game_dir(args, root, "title-sim")
+    sim = subprocess.run([args.game_sim, "--picture", "150:sim.png", "--keys", "@200 press Esc"],
+                         cwd=sim_dir, capture_output=True, text=True, timeout=60)
+    check(os.path.exists(os.path.join(sim_dir, "sim.png")),
+          "game-sim wrote no picture: %s %s" % (sim.stdout, sim.stderr))
+    w1, h1, rows1 = read_png(shot)
+    w2, h2, rows2 = read_png(os.path.join(sim_dir, "sim.png"))
+    check((w1, h1) == (640, 480), "the picture is %dx%d, not 640x480" % (w1, h1))
+    check((w1, h1) == (w2, h2), "sizes differ: %dx%d and %dx%d" % (w1, h1, w2, h2))
+    differing = [y for y in range(h1) if rows1[y] != rows2[y]]
+    check(not differing, "%d rows differ from game-sim's, the first row %d"
+          % (len(differing), differing[0] if differing else -1))
+    lit = sum(1 for row in rows1 for v in row if v)
+    check(lit > 1000, "the title picture is almost black")
+
+
+def case_clicks(args, desktop, root):
+    # Five cells from the exit: a click every five frames while standing.
+    cwd = make_game_dir(args, root, "clicks", exit_column=7, frequency=2000, interval=1)
+    sound = os.path.join(root, "sound.raw")
+    game = Game(args, desktop, cwd, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound})
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    time.sleep(3.0)
+    desktop.key_down(window, "Escape")
+    code, out, err = game.finish()
+    desktop.key_up(window, "Escape")
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    with open(sound, "rb") as f:
+        data = f.read()
+    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+    found = clicks(samples)
+    check(len(found) >= 20, "only %d clicks" % len(found))
+    body = found[1:-1]  # the first and last may be cut by the start and the end
+    lengths = [last - first + 1 for first, last in body]
+    # The tone crosses the threshold a sample or two after each edge.
+    bad = [n for n in lengths if not 794 <= n <= 802]
+    check(not bad, "clicks are not one frame (800 samples) long: %s" % bad[:10])
+    tone = 1193182 // (1193182 // 2000)
+    for first, last in body[:10]:
+        f = tone_frequency(samples, first, last)
+        check(abs(f - tone) < tone * 0.01, "a click at %.1f Hz, not %d Hz" % (f, tone))
+    # The device's clock is not the program's (SDL's disk driver sleeps whole
+    # milliseconds), so periods are compared with room for that drift.
+    periods = sorted(b[0] - a[0] for a, b in zip(body, body[1:]))
+    median = periods[len(periods) // 2]
+    check(abs(median - 5 * 800) < 5 * 800 * 0.08,
+          "clicks repeat every %d samples, not about %d" % (median, 5 * 800))
+    check(all(abs(p - median) < 400 for p in periods), "uneven periods: %s" % periods)
+
+
+CASES = {
+    "play_three_levels": case_play_three_levels,
+    "esc": case_esc,
+    "close_on_title": case_close_on_title,
+    "close_in_play": case_close_in_play,
+    "missing_map": case_missing_map,
+    "title_picture": case_title_picture,
+    "clicks": case_clicks,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--game-sim", default="")
+    parser.add_argument("--close-window", default="")
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    for name in ("game", "data", "game_sim", "close_window"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    for tool in ("Xvfb", "xdotool", "xwininfo"):
+        if shutil.which(tool) is None:
+            print("%s is not installed (Debian: xvfb, xdotool, x11-utils); the desktop tests are"
+                  " skipped" % tool)
+            return SKIPPED
+    root = tempfile.mkdtemp(prefix="echo-desktop-")
+    desktop = Desktop()
+    try:
+        CASES[args.case](args, desktop, root)
+    except Failure as failure:
+        print("FAILED %s: %s" % (args.case, failure))
+        return 1
+    finally:
+        desktop.close()
+        shutil.rmtree(root, ignore_errors=True)
+    print("passed %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,172 @@
+#include "platform/sdl/frame_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/common/dac.h"
+#include "platform/common/dac_colour.h"
+
+namespace {
+
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+
+struct Tables {
+  std::unique_ptr<ColourTable> table = std::make_unique<ColourTable>();
+  explicit Tables(uint32_t seed) {
+    Dac dac;
+    DacReset(dac);
+    std::mt19937 random(seed);
+    for (auto& entry : dac.entries) {
+      for (auto& component : entry) component = static_cast<uint8_t>(random() & 63);
+    }
+    BuildColourTable(dac, kXrgb8888, table->single);
+    BuildPairTables(*table);
+  }
+};
+
+std::vector<uint8_t> RandomFrame(int width, int height, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> frame(static_cast<size_t>(width) * height);
+  for (auto& pixel : frame) pixel = static_cast<uint8_t>(random());
+  return frame;
+}
+
+// What output pixel (x, y) should show: nearest neighbour from the layout.
+uint32_t Expected(const std::vector<uint8_t>& frame, int width, int height,
+                  const ScaleLayout& layout, const ColourTable& table, int x, int y) {
+  int sx = static_cast<int>(int64_t{x - layout.x} * width / layout.width);
+  int sy = static_cast<int>(int64_t{y - layout.y} * height / layout.height);
+  return table.single[frame[static_cast<size_t>(sy) * width + sx]];
+}
+
+struct ConvertCase {
+  int width, height;       // the frame
+  int outWidth, outHeight; // the window
+  int firstRow, lastRow;   // the band converted
+};
+
+TEST(FrameConvert, EveryOutputPixelShowsItsNearestSourcePixelAndNothingElseIsTouched) {
+  const ConvertCase cases[] = {
+      {640, 480, 640, 480, 0, 479},     // 1x
+      {640, 480, 1280, 960, 0, 479},    // 2x
+      {640, 400, 1300, 1000, 0, 399},   // 2x, letterboxed
+      {64, 40, 200, 130, 0, 39},        // 3x, letterboxed
+      {100, 60, 500, 300, 0, 59},       // 5x
+      {1280, 1024, 1000, 800, 0, 1023}, // scaled down
+      {1280, 1024, 1000, 700, 0, 1023}, // scaled down, bars left and right
+      {37, 19, 36, 200, 0, 18},         // odd sizes, scaled down
+      {640, 480, 1280, 960, 100, 131},  // a band of rows only
+      {13, 11, 13, 11, 5, 5},           // one row, a width that is not a multiple of 8
+      {1280, 1024, 1000, 800, 300, 310},
+  };
+  for (const ConvertCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.outWidth << "x"
+                                    << c.outHeight << " rows " << c.firstRow << "-" << c.lastRow);
+    Tables tables(static_cast<uint32_t>(c.width * 31 + c.outWidth));
+    auto frame = RandomFrame(c.width, c.height, static_cast<uint32_t>(c.height));
+    ScaleLayout layout = ComputeScaleLayout(c.width, c.height, c.outWidth, c.outHeight);
+    ASSERT_GE(layout.x, 0);
+    ASSERT_GE(layout.y, 0);
+    ASSERT_LE(layout.x + layout.width, c.outWidth);
+    ASSERT_LE(layout.y + layout.height, c.outHeight);
+    std::vector<int> columnMap(static_cast<size_t>(layout.width));
+    BuildColumnMap(layout, c.width, columnMap.data());
+    // A pitch wider than the picture, as window surfaces may have.
+    const int pitchPixels = c.outWidth + 3;
+    std::vector<uint32_t> output(static_cast<size_t>(pitchPixels) * c.outHeight, kUntouched);
+    ConvertRows(frame.data(), c.width, c.height, c.firstRow, c.lastRow, *tables.table, layout,
+                columnMap.data(), reinterpret_cast<uint8_t*>(output.data()),
+                static_cast<size_t>(pitchPixels) * 4);
+    int top, bottom;
+    OutputRowsOf(layout, c.height, c.firstRow, c.lastRow, top, bottom);
+    int wrong = 0;
+    for (int y = 0; y < c.outHeight; ++y) {
+      for (int x = 0; x < pitchPixels; ++x) {
+        const uint32_t got = output[static_cast<size_t>(y) * pitchPixels + x];
+        const bool inPicture = x >= layout.x && x < layout.x + layout.width &&
+                               y >= layout.y + top && y <= layout.y + bottom;
+        const uint32_t want =
+            inPicture ? Expected(frame, c.width, c.height, layout, *tables.table, x, y) : kUntouched;
+        if (got != want && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The band is every output row that shows one of those source rows.
+    auto sourceRow = [&](int y) { return static_cast<int>(int64_t{y} * c.height / layout.height); };
+    EXPECT_GE(sourceRow(top), c.firstRow);
+    EXPECT_LE(sourceRow(bottom), c.lastRow);
+    if (top > 0) {
+      EXPECT_LT(sourceRow(top - 1), c.firstRow);
+    }
+    if (bottom < layout.height - 1) {
+      EXPECT_GT(sourceRow(bottom + 1), c.lastRow);
+    }
+  }
+}
+
+TEST(FrameConvert, TheLayoutIsTheLargestWholeScaleCentredOrTheLargestPictureOfTheSameAspect) {
+  struct LayoutCase {
+    int width, height, outWidth, outHeight;
+    ScaleLayout expected;
+  };
+  const LayoutCase cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480, 1}},
+      {640, 480, 1280, 960, {0, 0, 1280, 960, 2}},
+      {640, 480, 1300, 1000, {10, 20, 1280, 960, 2}},
+      {640, 480, 1919, 1200, {319, 120, 1280, 960, 2}},
+      {640, 480, 1920, 1440, {0, 0, 1920, 1440, 3}},
+      {640, 400, 1920, 1080, {320, 140, 1280, 800, 2}},
+      {1280, 1024, 1280, 1024, {0, 0, 1280, 1024, 1}},
+      {1280, 1024, 1000, 800, {0, 0, 1000, 800, 0}},
+      {1280, 1024, 1000, 700, {62, 0, 875, 700, 0}},
+      {1280, 1024, 640, 1024, {0, 256, 640, 512, 0}},
+  };
+  for (const LayoutCase& c : cases) {
+    ScaleLayout got = ComputeScaleLayout(c.width, c.height, c.outWidth, c.outHeight);
+    EXPECT_EQ(got.x, c.expected.x) << c.outWidth << "x" << c.outHeight;
+    EXPECT_EQ(got.y, c.expected.y) << c.outWidth << "x" << c.outHeight;
+    EXPECT_EQ(got.width, c.expected.width) << c.outWidth << "x" << c.outHeight;
+    EXPECT_EQ(got.height, c.expected.height) << c.outWidth << "x" << c.outHeight;
+    EXPECT_EQ(got.scale, c.expected.scale) << c.outWidth << "x" << c.outHeight;
+  }
+}
+
+TEST(FrameConvert, ColoursFollowTheOneSixToEightBitRuleInThePixelLayout) {
+  Dac dac;
+  DacReset(dac);
+  dac.entries[1][0] = 63;
+  dac.entries[2][1] = 63;
+  dac.entries[3][2] = 63;
+  dac.entries[4][0] = 1;
+  dac.entries[4][1] = 32;
+  dac.entries[4][2] = 62;
+  uint32_t xrgb[256], argb[256], bgr[256];
+  BuildColourTable(dac, kXrgb8888, xrgb);
+  BuildColourTable(dac, kArgb8888, argb);
+  BuildColourTable(dac, PixelLayout{0, 8, 16, 0}, bgr);
+  EXPECT_EQ(xrgb[0], 0x000000u);
+  EXPECT_EQ(xrgb[1], 0xFF0000u);
+  EXPECT_EQ(xrgb[2], 0x00FF00u);
+  EXPECT_EQ(xrgb[3], 0x0000FFu);
+  EXPECT_EQ(xrgb[4], DacEntryToRgb(1, 32, 62));
+  EXPECT_EQ(argb[1], 0xFFFF0000u);
+  EXPECT_EQ(bgr[1], 0x0000FFu);
+  EXPECT_EQ(bgr[3], 0xFF0000u);
+}
+
+TEST(FrameConvert, PairTableHoldsBothPixelsInMemoryOrder) {
+  Tables tables(7);
+  const ColourTable& t = *tables.table;
+  for (int pair : {0x0000, 0x0102, 0xFF00, 0x00FF, 0xABCD}) {
+    uint64_t both = t.pairs[pair];
+    EXPECT_EQ(static_cast<uint32_t>(both), t.single[pair & 0xFF]);
+    EXPECT_EQ(static_cast<uint32_t>(both >> 32), t.single[pair >> 8]);
+  }
+  EXPECT_EQ(t.doubled[9], t.single[9] | (uint64_t{t.single[9]} << 32));
+}
+
+}  // namespace
