@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "shared/run_time_error.h"
 
@@ -27,6 +28,30 @@ bool IsReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0
 char pendingTemp[kFileNameBytes + 16];
 
 void ForgetPendingTemp() { pendingTemp[0] = '\0'; }
+
+// A write cut short by a kill leaves its temporary file (".name.XXXXXX")
+// behind. The next write of the same file clears such leftovers; only those a
+// minute old or more, so that a write in progress elsewhere is never touched.
+void RemoveStaleTempFiles(const char* name) {
+  constexpr time_t kStaleSeconds = 60;
+  const size_t length = std::strlen(name);
+  DIR* directory = opendir(".");
+  if (directory == nullptr) return;
+  const time_t now = std::time(nullptr);
+  while (struct dirent* entry = readdir(directory)) {
+    const char* entryName = entry->d_name;
+    if (entryName[0] != '.' || std::strlen(entryName) != length + 8 ||
+        strncasecmp(entryName + 1, name, length) != 0 || entryName[length + 1] != '.') {
+      continue;
+    }
+    struct stat status;
+    if (lstat(entryName, &status) == 0 && S_ISREG(status.st_mode) &&
+        now - status.st_mtime >= kStaleSeconds) {
+      unlink(entryName);
+    }
+  }
+  closedir(directory);
+}
 
 [[noreturn]] void StopWriting(OutFile& file, int dosError) {
   if (file.fd >= 0) {
@@ -158,6 +183,7 @@ void CreateOutFile(OutFile& file, const char* name) {
     mode = status.st_mode & 07777;
   }
 
+  RemoveStaleTempFiles(file.name);
   std::snprintf(file.tempName, sizeof file.tempName, ".%s.XXXXXX", file.name);
   int fd = mkstemp(file.tempName);
   if (fd < 0) {
