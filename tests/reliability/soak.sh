@@ -19,6 +19,12 @@ run_frames=${SOAK_RUN_FRAMES:-250000}  # frames of one game-sim run at most
 # Memory a run may gain between the first sample and the last: the sim's log
 # of speaker changes grows by a few dozen bytes per click.
 rss_slack_kb=${SOAK_RSS_SLACK_KB:-16384}
+# Under AddressSanitizer every freed block (a directory listing at each save
+# and at each load without a saved game, for one) waits in a quarantine of
+# 256 MB before its memory is used again, so the resident size climbs until
+# the quarantine is full. A small quarantine lets it level off early; what
+# is left to see is memory really kept.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4"
 
 # odd_maps DIR: three maps the map generator never writes.
 odd_maps() {
