@@ -32,16 +32,12 @@ int64_t MonotonicNs() {
 }
 
 namespace {
-int64_t wakeLateness = 0;
+int64_t machineTime = 0;
 }  // namespace
 
-int64_t MachineNs() { return MonotonicNs() - wakeLateness; }
+int64_t MachineNs() { return machineTime != 0 ? machineTime : MonotonicNs(); }
 
-void SetWakeLateness(int64_t lateNs) {
-  // Beyond a few milliseconds the program really was held up.
-  constexpr int64_t kMostLateness = 4000000;
-  wakeLateness = lateNs < 0 ? 0 : (lateNs > kMostLateness ? kMostLateness : lateNs);
-}
+void SetMachineTime(int64_t timeNs) { machineTime = timeNs; }
 
 void SleepUntil(int64_t deadlineNs) {
   timespec deadline;

@@ -64,11 +64,10 @@ void MachineWaitRetrace() {
   PumpEvents();
   KeyboardDeliverAll();
   CheckStopSignal();
-  SetWakeLateness(MonotonicNs() - deadline);
+  SetMachineTime(deadline);
 }
 
 void MachineWaitForInterrupt() {
-  SetWakeLateness(0);
   DisplayRefreshIfDue();
   const int64_t deadline = MonotonicNs() + NsToNextTick();
   for (;;) {
@@ -84,4 +83,5 @@ void MachineWaitForInterrupt() {
     WaitForEvent(left);
   }
   CheckStopSignal();
+  SetMachineTime(MonotonicNs());
 }

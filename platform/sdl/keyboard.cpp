@@ -154,6 +154,7 @@ uint16_t MachineReadKey() {
       uint16_t word = biosBuffer[0];
       for (int i = 1; i < biosCount; ++i) biosBuffer[i - 1] = biosBuffer[i];
       --biosCount;
+      SetMachineTime(MonotonicNs());
       return word;
     }
     if (closing) return 0x011B;

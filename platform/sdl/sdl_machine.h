@@ -12,11 +12,13 @@ int64_t MonotonicNs();
 void SleepUntil(int64_t deadlineNs);
 // Nanoseconds until the next BIOS timer tick.
 int64_t NsToNextTick();
-// The machine's own time: the monotonic clock less how late the host woke the
-// program from its last retrace wait, so that what the program does right
-// after a retrace is stamped as happening right after it.
+// The machine's own time, which stamps the speaker: the moment the program's
+// last wait ended (a retrace wait ends exactly at its refresh). Between two
+// waits the program's work takes no time, as in the deterministic machine, so
+// neither the host's late wake-ups nor the time a frame takes to draw change
+// how long a click lasts.
 int64_t MachineNs();
-void SetWakeLateness(int64_t lateNs);
+void SetMachineTime(int64_t timeNs);
 
 // ---- display.cpp ----
 void DisplayStart();

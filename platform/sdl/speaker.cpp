@@ -58,6 +58,9 @@ void Render(void*, Uint8* stream, int bytes) {
       if (event.frequency != 0 && !wave.on) {
         int64_t drift = offset - target;
         if (drift > kDriftTolerance || drift < -kDriftTolerance) offset = target;
+        // A late callback must not cut the start off a click: move it whole.
+        int64_t start = ClockSample(event.timeNs) + offset;
+        if (start < wave.position) offset += wave.position - start;
       }
       int64_t at = ClockSample(event.timeNs) + offset;
       if (at >= end) break;
