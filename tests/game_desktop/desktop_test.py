@@ -372,8 +372,9 @@ def case_clicks(args, desktop, root):
     check(len(found) >= 20, "only %d clicks" % len(found))
     body = found[1:-1]  # the first and last may be cut by the start and the end
     lengths = [last - first + 1 for first, last in body]
-    # The tone crosses the threshold a sample or two after each edge.
-    bad = [n for n in lengths if not 794 <= n <= 802]
+    # Measured from threshold to threshold, which the band-limited edges
+    # cross within a sample or two of the switch-over.
+    bad = [n for n in lengths if not 797 <= n <= 803]
     check(not bad, "clicks are not one frame (800 samples) long: %s" % bad[:10])
     tone = 1193182 // (1193182 // 2000)
     for first, last in body[:10]:
