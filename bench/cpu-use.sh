@@ -9,7 +9,7 @@
 # Usage: bench/cpu-use.sh [path/to/game] [seconds]   (default: build/normal, 30 s)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$root/build/normal/game/game}
+game=$(realpath "${1:-$root/build/normal/game/game}")
 seconds=${2:-30}
 data=$(cd "$(dirname "$game")/../data" && pwd)
 for tool in Xvfb xdotool python3; do
@@ -63,7 +63,12 @@ run() {
      SDL_DISKAUDIOFILE=/dev/null "$game" >/dev/null 2>&1) &
   game_pid=$!
   local window
-  window=$(xdotool search --sync --name '^Echo Maze$' | head -1)
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Echo Maze$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "cpu-use: the game's window did not appear" >&2; exit 1; }
   sleep 3  # the title slides in
   if [ "$title" = yes ]; then
     local t0; t0=$(cpu_ticks "$game_pid")
