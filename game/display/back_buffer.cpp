@@ -73,6 +73,16 @@ void DrawImage(int32_t x, int32_t y, const Texture& image) {
   const size_t lineBytes = static_cast<size_t>(ex - dx);
   const uint8_t* source = image.pixels + sy * w + sx;
   uint8_t* target = backBuffer + dy * W + dx;
+  if (lineBytes == 32) {
+    // A whole tile line: a copy of known size the compiler turns into two
+    // 16-byte moves instead of a library call per line.
+    for (int64_t line = dy; line < ey; ++line) {
+      std::memcpy(target, source, 32);
+      source += w;
+      target += W;
+    }
+    return;
+  }
   for (int64_t line = dy; line < ey; ++line) {
     std::memcpy(target, source, lineBytes);
     source += w;
