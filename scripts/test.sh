@@ -25,3 +25,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite sanitize -DECHO_SANITIZE=ON
+
+# Fuzz stage: each fuzz target over its regression inputs and seed corpus,
+# then a short run of fuzzing per target, in a clang build of its own.
+echo "=== fuzz ==="
+ECHO_FUZZ_BUILD="$root/build/fuzz" bash fuzz/ci.sh 20
