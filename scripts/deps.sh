@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool
-               x11-utils python3 clang libclang-rt-dev)
+               x11-utils x11-apps python3 clang libclang-rt-dev)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -89,6 +89,25 @@ class Desktop:
         # The window may be gone by now.
         self.xdotool("keyup", "--window", window, key, check_result=False)
 
+    def capture(self, window):
+        result = subprocess.run(["xwd", "-silent", "-id", window], env=self.env,
+                                capture_output=True, timeout=10)
+        return result.stdout if result.returncode == 0 else b""
+
+    def wait_still(self, window, timeout=60):
+        """Waits until the window shows a picture that stays the same for a
+        while: the title once it has stopped sliding, or a later screen."""
+        end = time.time() + timeout
+        last = b""
+        while time.time() < end:
+            time.sleep(0.4)
+            shot = self.capture(window)
+            # Past the header and colour map, something is drawn.
+            if shot and shot == last and any(shot[8192:]):
+                return
+            last = shot
+        raise Failure("the window never showed a still picture")
+
     def tap(self, window, key, hold=0.2):
         self.key_down(window, key)
         time.sleep(hold)
@@ -159,9 +178,12 @@ def frames_line_zero(lines):
 
 
 def leave_title(desktop, window):
-    time.sleep(TITLE_SECONDS)
-    desktop.tap(window, "space")
+    # The key is held, not tapped: on a busy machine the slide can outlast
+    # any fixed wait, and a tap that falls inside it is never seen.
+    desktop.key_down(window, "space")
+    desktop.wait_still(window)
     time.sleep(LOADING_SECONDS)
+    desktop.key_up(window, "space")
 
 
 # ---- PNG ------------------------------------------------------------------------
@@ -255,7 +277,7 @@ def case_play_three_levels(args, desktop, root):
     leave_title(desktop, window)
     # Right held through all three levels: each exit is four cells on.
     desktop.key_down(window, "Right")
-    code, out, err = game.finish(timeout=40)
+    code, out, err = game.finish(timeout=90)
     desktop.key_up(window, "Right")
     frames = check_statistics(code, out, err)
     check(frames > 3 * 100, "three levels in %d frames" % frames)
@@ -304,8 +326,7 @@ def case_missing_map(args, desktop, root):
     cwd = make_game_dir(args, root, "missing", leave_out=("map2.map",))
     game = Game(args, desktop, cwd)
     window = desktop.wait_window()
-    time.sleep(TITLE_SECONDS)
-    desktop.tap(window, "space")
+    desktop.key_down(window, "space")
     # Standard output is not a terminal, so the reason is shown in a message
     # box as well (titled like the game); Enter closes it.
     end = time.time() + 20
@@ -327,7 +348,7 @@ def case_title_picture(args, desktop, root):
     cwd = make_game_dir(args, root, "title")
     game = Game(args, desktop, cwd)
     window = desktop.wait_window()
-    time.sleep(TITLE_SECONDS + 0.5)
+    desktop.wait_still(window)
     desktop.tap(window, "Print")  # the picture as shown, at the mode's own size
     time.sleep(0.5)
     desktop.key_down(window, "Escape")
@@ -411,9 +432,9 @@ def main():
     for name in ("game", "data", "game_sim", "close_window"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    for tool in ("Xvfb", "xdotool", "xwininfo"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "xwd"):
         if shutil.which(tool) is None:
-            print("%s is not installed (Debian: xvfb, xdotool, x11-utils); the desktop tests are"
+            print("%s is not installed (Debian: xvfb, xdotool, x11-utils, x11-apps); the desktop tests are"
                   " skipped" % tool)
             return SKIPPED
     root = tempfile.mkdtemp(prefix="echo-desktop-")
