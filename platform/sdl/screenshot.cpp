@@ -1,12 +1,12 @@
 #include "platform/sdl/screenshot.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
+
+#include "platform/common/png_writer.h"
 
 namespace {
 
@@ -17,30 +17,8 @@ constexpr int kMaxNumber = 9999;
 bool WritePng(int fd, const uint8_t* rgb, int width, int height) {
   FILE* file = fdopen(dup(fd), "wb");
   if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, rgb + static_cast<size_t>(y) * width * 3);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  bool flushed = std::fflush(file) == 0;
-  return std::fclose(file) == 0 && flushed;
+  bool written = WriteRgbPng(file, rgb, width, height);
+  return std::fclose(file) == 0 && written;
 }
 
 bool WriteScreenshot(const uint8_t* rgb, int width, int height, char* name, size_t nameBytes) {
