@@ -407,7 +407,11 @@ def case_clicks(args, desktop, root):
     median = periods[len(periods) // 2]
     check(abs(median - 5 * 800) < 5 * 800 * 0.08,
           "clicks repeat every %d samples, not about %d" % (median, 5 * 800))
-    check(all(abs(p - median) < 400 for p in periods), "uneven periods: %s" % periods)
+    # On a loaded machine the driver's thread wakes late and the stream is
+    # realigned with the program's clock at a click's start, which can shorten
+    # a period by a tenth; a period of another number of frames is still far
+    # outside this.
+    check(all(abs(p - median) < 600 for p in periods), "uneven periods: %s" % periods)
 
 
 CASES = {
