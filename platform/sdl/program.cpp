@@ -39,8 +39,11 @@ void CleanUp() {
   SDL_Quit();
 }
 
+// An exit from elsewhere, such as Xlib's when the connection to the display
+// breaks: only the sound is stopped. The window goes with the connection, and
+// talking to a display that is gone would wait for it forever.
 void CleanUpAtExit() {
-  if (!ending) CleanUp();
+  if (!ending) SpeakerClose();
 }
 
 }  // namespace
