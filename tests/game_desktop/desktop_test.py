@@ -414,6 +414,17 @@ def case_clicks(args, desktop, root):
     check(all(abs(p - median) < 600 for p in periods), "uneven periods: %s" % periods)
 
 
+def case_display_lost(args, desktop, root):
+    # The X server going away (a logout, a crash) must end the game, not leave
+    # it running without a window.
+    cwd = make_game_dir(args, root, "lost")
+    game = Game(args, desktop, cwd)
+    desktop.wait_window()
+    desktop.close()
+    code, out, err = game.finish(timeout=20)
+    check(code != 0, "the game reported success without its display")
+
+
 CASES = {
     "play_three_levels": case_play_three_levels,
     "esc": case_esc,
@@ -422,6 +433,7 @@ CASES = {
     "missing_map": case_missing_map,
     "title_picture": case_title_picture,
     "clicks": case_clicks,
+    "display_lost": case_display_lost,
 }
 
 
