@@ -24,7 +24,9 @@ void LoadMaps() {
   for (int level = 0; level < kLevelCount; ++level) {
     char name[16];
     MapFileName(level, name);
-    if (!LoadMap(name, static_cast<uint8_t>(level))) FatalError("ERROR 1: FILE NOT FOUND");
+    if (!LoadMap(name, static_cast<uint8_t>(level))) {
+      FatalErrorForFile("ERROR 1: FILE NOT FOUND", name);
+    }
     AdvanceLoadingBar();
   }
 }

@@ -95,7 +95,7 @@ void LoadTileImages() {
     char name[16];
     TextureFileName(slot, name, sizeof name);
     BitmapResult result = LoadBitmapFile(name, textures[slot], false);
-    if (result == kBitmapMissing) FatalError("ERROR 1: FILE NOT FOUND");
+    if (result == kBitmapMissing) FatalErrorForFile("ERROR 1: FILE NOT FOUND", name);
     if (result == kBitmapBadSize) {
       char message[64];
       std::snprintf(message, sizeof message, "ERROR 3: BAD PICTURE %s", name);

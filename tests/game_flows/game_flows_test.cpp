@@ -280,6 +280,8 @@ TEST_P(MissingFileAtLoading, StopsWithFileNotFoundAfterTheBlocksBeforeIt) {
   SimRun run = game.Run(kPastTitle, {"--last-picture", "last.png"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(OutputRow(run.out, 1), Spaces(28) + "ERROR 1: FILE NOT FOUND");
+  EXPECT_EQ(OutputRow(run.out, 2),
+            std::string("Cannot open ") + GetParam().name + " in the game's directory.");
   for (int block = 0; block < GetParam().blocksDrawn; ++block) {
     EXPECT_TRUE(BarBlockDrawn(game.File("last.png"), block)) << block;
   }
