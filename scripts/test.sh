@@ -17,7 +17,12 @@ run_suite() {
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "=== $name tests ==="
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600) | tee "$dir/ctest.log"
+}
+
+# The number of tests a suite ran, from its closing line.
+suite_count() {
+  sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1
 }
 
 run_suite normal
@@ -30,3 +35,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # then a short run of fuzzing per target, in a clang build of its own.
 echo "=== fuzz ==="
 ECHO_FUZZ_BUILD="$root/build/fuzz" bash fuzz/ci.sh 20
+
+normal=$(suite_count "$root/build/normal/ctest.log")
+sanitize=$(suite_count "$root/build/sanitize/ctest.log")
+echo "summary: $((normal + sanitize)) passed, 0 failed"
