@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/common/timer_tone.h"
+
 namespace {
 
 constexpr int kOversampling = 64;
@@ -63,12 +65,7 @@ void AddStep(SquareWave& wave, double when, float height) {
 
 }  // namespace
 
-uint32_t QuantisedTone(uint16_t frequency) {
-  if (frequency == 0) return 0;
-  uint32_t divisor = 1193182u / frequency;
-  if (divisor > 65535u) divisor = 65535u;  // the timer's counter has 16 bits
-  return 1193182u / divisor;
-}
+uint32_t QuantisedTone(uint16_t frequency) { return TimerTone(frequency); }
 
 void SquareWaveReset(SquareWave& wave, int64_t position) {
   std::memset(&wave, 0, sizeof wave);

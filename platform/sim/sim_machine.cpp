@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "platform/common/text_dump.h"
+#include "platform/common/timer_tone.h"
 #include "platform/sim/sim_picture.h"
 
 namespace {
 
 constexpr int64_t kReadKeyUnits = kSimUnitsPerSecond / 1000;  // a BIOS key read takes 1 ms
 constexpr size_t kDefaultLargestFreeBlock = size_t{1} << 30;
-constexpr uint32_t kTimerClock = 1193182;
-
 struct ScheduledByte {
   uint64_t retrace;
   uint8_t byte;
@@ -383,10 +382,7 @@ SimSpeakerEvent SimSpeakerEventAt(size_t index) { return machine->speakerEvents.
 bool SimSpeakerIsOn() { return machine->speakerOn; }
 uint32_t SimSpeakerFrequency() { return machine->speakerFrequency; }
 
-uint32_t SimQuantisedFrequency(uint16_t frequency) {
-  if (frequency == 0) return 0;
-  return kTimerClock / (kTimerClock / frequency);
-}
+uint32_t SimQuantisedFrequency(uint16_t frequency) { return TimerTone(frequency); }
 
 void SimSetLargestFreeBlock(size_t bytes) { machine->largestFreeBlock = bytes; }
 const char* SimLastFailure() { return machine->lastFailure.c_str(); }

@@ -151,6 +151,7 @@ TEST_F(SimMachineTest, SpeakerChangesAreLoggedWithTimeAndQuantisedPitch) {
   EXPECT_EQ(SimSpeakerEventAt(1).retrace, 2u);
   EXPECT_EQ(SimSpeakerEventAt(1).frequency, 0u);
   EXPECT_EQ(SimQuantisedFrequency(65535), 66287u);
+  EXPECT_EQ(SimQuantisedFrequency(1), 18u);  // the timer's divisor has 16 bits
 }
 
 TEST_F(SimMachineTest, GraphicsModeAndTextMode) {
