@@ -72,6 +72,28 @@ TEST(SetupSim, RejectsAnUnknownKeyName) {
   EXPECT_NE(std::string::npos, run.err.find("line 2: unknown key \"Jump\"")) << run.err;
 }
 
+TEST(SetupSim, NamesWhatIsWrongWithItsOptions) {
+  struct Case {
+    const char* options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--bogus", "unknown option --bogus"},  // last word: not taken for a missing value
+      {"--bogus 3", "unknown option --bogus"},
+      {"stray", "unknown option stray"},
+      {"--seed", "missing value after --seed"},
+      {"--seed 12x", "bad --seed"},
+      {"--time 25:00:00", "bad --time"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    SimRun run = RunSetupSim(dir, "Up Enter", c.options);
+    EXPECT_EQ(64, run.exitCode) << c.options;
+    EXPECT_NE(std::string::npos, run.err.find(c.message)) << c.options << ": " << run.err;
+    EXPECT_EQ("", DirectoryListing()) << c.options;
+  }
+}
+
 TEST(SetupSim, AFixedSeedRepeatsTheMaps) {
   TempDir dir;
   const std::string generate = "Down*2 Enter Enter Up*3 Enter";

@@ -105,6 +105,15 @@ int Usage(const char* message) {
   return kExitUsage;
 }
 
+bool TakesValue(const std::string& option) {
+  constexpr const char* kValueOptions[] = {"--script", "--keys", "--seed",
+                                           "--time",   "--dir",  "--out"};
+  for (const char* known : kValueOptions) {
+    if (option == known) return true;
+  }
+  return false;
+}
+
 int ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
@@ -112,6 +121,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
       PrintHelp();
       std::exit(0);
     }
+    // Named before its value is looked for: a stray word is not an option
+    // that merely lacks one.
+    if (!TakesValue(option)) return Usage(("unknown option " + option).c_str());
     if (i + 1 >= argc) return Usage(("missing value after " + option).c_str());
     const char* value = argv[++i];
     if (option == "--script") {
@@ -133,10 +145,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
       if (!ParseTimeOfDay(value, options.timeOfDay)) return Usage("bad --time");
     } else if (option == "--dir") {
       options.directory = value;
-    } else if (option == "--out") {
-      options.outPath = value;
     } else {
-      return Usage(("unknown option " + option).c_str());
+      options.outPath = value;
     }
   }
   return 0;
