@@ -84,6 +84,10 @@ void MachineStart() {
 }
 
 void MachineEndProgram(int exitCode) {
+  // The screen as the program leaves it (setup clears it to grey on black):
+  // a terminal without a screen of its own for programs keeps showing it,
+  // and the menu must not stay behind under the shell's prompt.
+  TermShowTextScreen(textMemory);
   TermRestoreTerminal();
   std::exit(exitCode);
 }

@@ -140,6 +140,18 @@ bool TermOpenScreen(const char*& problem) {
     problem = "Echo Maze setup cannot use this terminal: check that TERM names a known terminal.";
     return false;
   }
+  // A terminal that cannot place the cursor (TERM=dumb, an editor's shell
+  // buffer) would show nothing of the screen while the keys still act.
+  const char* placeCursor = tigetstr("cup");
+  if (placeCursor == nullptr || placeCursor == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(terminalScreen);
+    terminalScreen = nullptr;
+    problem =
+        "Echo Maze setup cannot use this terminal: it cannot place the cursor; "
+        "run it in a full-screen terminal.";
+    return false;
+  }
   screenOpen = true;
   cbreak();
   noecho();

@@ -170,6 +170,23 @@ keys resolution Enter
 wait_for_end resolution 0
 expect_equal "VESK.CFG with 1024X768" "d0 07 01 00 05 01" "$(bytes_of "$(dir_of resolution)/VESK.CFG")"
 
+# --- a terminal without a screen of its own for programs -------------------------
+# What setup leaves is what stays on show: the exit's cleared screen, not the menu.
+tm set-option -g alternate-screen off
+start_menu plain 80 25 "$setup"
+keys plain Up Up
+wait_for_highlight plain 13
+keys plain Enter
+wait_for_end plain 0
+tm set-option -gu alternate-screen
+screen plain | grep -qF -- "▓" && fail "the menu stayed on the terminal after the exit: $(screen plain)"
+screen plain | grep -qF -- "Echo Maze" && fail "the banner stayed on the terminal after the exit"
+
+# --- a terminal that cannot place the cursor: a clear refusal, not a blank screen --
+start dumb 80 25 env TERM=dumb "$setup"
+wait_for_end dumb 1
+wait_for_wrapped dumb "Echo Maze setup cannot use this terminal: it cannot place the cursor"
+
 # --- a terminal too small at first ------------------------------------------------
 start small 70 20 "$setup"
 if wait_for_wrapped small "needs a terminal of 80 x 25; this one is 70 x 20. Please enlarge it."; then
