@@ -95,6 +95,11 @@ void MachineEndProgram(int exitCode) {
 void MachineReportFailure(const char* message) {
   // A player who started the game from a desktop sees no terminal.
   if (isatty(STDOUT_FILENO)) return;
+  // The box waits for the player: a click in progress must not go on
+  // sounding meanwhile, nor a frozen picture stay up (above the box, when
+  // fullscreen). The window stays a graphics one, so no text is printed.
+  SpeakerClose();
+  if (DisplayOpen()) DisplayHide();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Echo Maze", message, nullptr);
 }
 

@@ -341,6 +341,39 @@ def case_missing_map(args, desktop, root):
     check(out.splitlines()[0].index("ERROR") == 28, "the message is not centred:\n" + out)
 
 
+def case_error_box(args, desktop, root):
+    # A saved game cut short stops the game with a run-time error in play.
+    # Next to the exit the speaker sounds at every frame, so it is on when
+    # the error comes; it must fall silent and the picture go while the box
+    # waits for the player.
+    cwd = make_game_dir(args, root, "error-box", exit_column=3)
+    with open(os.path.join(cwd, "SAVEGAME.SAV"), "wb") as f:
+        f.write(b"\0")
+    sound = os.path.join(root, "sound.raw")
+    game = Game(args, desktop, cwd, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound})
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    desktop.tap(window, "F9")
+    end = time.time() + 20
+    boxes = []
+    while not boxes and game.running() and time.time() < end:
+        time.sleep(0.2)
+        boxes = [w for w in desktop.windows() if w != window]
+    check(boxes, "no message box appeared")
+    time.sleep(0.3)
+    state = subprocess.run(["xwininfo", "-id", window], env=desktop.env, capture_output=True,
+                           text=True, timeout=10).stdout
+    check("IsViewable" not in state, "the game's picture stays up behind the message box")
+    size = os.path.getsize(sound)
+    time.sleep(1.0)
+    check(os.path.getsize(sound) == size, "the speaker goes on sounding while the box waits")
+    desktop.xdotool("key", "--window", boxes[0], "Return", check_result=False)
+    code, out, err = game.finish()
+    check(code == 100, "exit code %s, not 100" % code)
+    check("Runtime error 100: read past end of file (SAVEGAME.SAV)" in err,
+          "no run-time error line on standard error:\n" + err)
+
+
 def case_title_picture(args, desktop, root):
     if not args.game_sim or not os.path.exists(args.game_sim):
         print("game-sim is not built; the title picture is not compared")
@@ -431,6 +464,7 @@ CASES = {
     "close_on_title": case_close_on_title,
     "close_in_play": case_close_in_play,
     "missing_map": case_missing_map,
+    "error_box": case_error_box,
     "title_picture": case_title_picture,
     "clicks": case_clicks,
     "display_lost": case_display_lost,
