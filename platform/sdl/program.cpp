@@ -1,6 +1,8 @@
 // Start and end of the program on the desktop: SDL's set-up, the clean-up
 // that every way out runs, Ctrl-C and SIGTERM, failure reports.
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,12 +15,24 @@
 namespace {
 
 volatile sig_atomic_t stopSignal = 0;
+// An error's message box is up: the program waits in it, not at a wait point.
+volatile sig_atomic_t boxShown = 0;
 bool videoStarted = false;
 bool ending = false;
+pid_t programPid = 0;
 
 void OnStopSignal(int signalNumber) {
-  if (stopSignal != 0) _exit(128 + signalNumber);  // the second one does not wait
+  // The second one does not wait, nor one that comes while the box waits
+  // (the window is hidden and the sound off by then).
+  if (stopSignal != 0 || boxShown != 0) _exit(128 + signalNumber);
   stopSignal = signalNumber;
+}
+
+// SDL shows the box from a process of its own on X11; it goes when the
+// program goes, however the program ends.
+void BoxEndsWithProgram() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != programPid) _exit(1);
 }
 
 void InstallSignals() {
@@ -100,7 +114,13 @@ void MachineReportFailure(const char* message) {
   // fullscreen). The window stays a graphics one, so no text is printed.
   SpeakerClose();
   if (DisplayOpen()) DisplayHide();
+  programPid = getpid();
+  pthread_atfork(nullptr, nullptr, BoxEndsWithProgram);
+  boxShown = 1;
+  // A stop asked for before the box is not lost in it.
+  CheckStopSignal();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Echo Maze", message, nullptr);
+  boxShown = 0;
 }
 
 size_t MachineLargestFreeBlock() {

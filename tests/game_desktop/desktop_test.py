@@ -12,6 +12,7 @@ when Xvfb or xdotool is missing.
 import argparse
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -374,6 +375,39 @@ def case_error_box(args, desktop, root):
           "no run-time error line on standard error:\n" + err)
 
 
+def case_stop_in_box(args, desktop, root):
+    # SIGTERM while an error's message box waits ends the game at once, and
+    # the box with it: nothing is left on the desktop or holding the game's
+    # output open.
+    cwd = make_game_dir(args, root, "stop-in-box", leave_out=("map2.map",))
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    desktop.key_down(window, "space")
+    end = time.time() + 20
+    boxes = []
+    while not boxes and game.running() and time.time() < end:
+        time.sleep(0.2)
+        boxes = [w for w in desktop.windows() if w != window]
+    desktop.key_up(window, "space")
+    check(boxes, "no message box appeared")
+    game.process.send_signal(signal.SIGTERM)
+    try:
+        code = game.process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        game.process.kill()
+        code = "none: it did not end"
+    end = time.time() + 5
+    while desktop.windows() and time.time() < end:
+        time.sleep(0.1)
+    left = desktop.windows()
+    # A box left behind would hold the game's output open: take it away.
+    for box in left:
+        desktop.xdotool("windowkill", box, check_result=False)
+    game.finish()
+    check(code == 143, "exit code %s, not 143" % code)
+    check(not left, "the message box outlived the game")
+
+
 def case_title_picture(args, desktop, root):
     if not args.game_sim or not os.path.exists(args.game_sim):
         print("game-sim is not built; the title picture is not compared")
@@ -465,6 +499,7 @@ CASES = {
     "close_in_play": case_close_in_play,
     "missing_map": case_missing_map,
     "error_box": case_error_box,
+    "stop_in_box": case_stop_in_box,
     "title_picture": case_title_picture,
     "clicks": case_clicks,
     "display_lost": case_display_lost,
