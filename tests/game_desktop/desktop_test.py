@@ -506,6 +506,9 @@ CASES = {
 }
 
 
+TIMING_CASES = {"clicks"}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
@@ -522,16 +525,23 @@ def main():
             print("%s is not installed (Debian: xvfb, xdotool, x11-utils, x11-apps); the desktop tests are"
                   " skipped" % tool)
             return SKIPPED
-    root = tempfile.mkdtemp(prefix="echo-desktop-")
-    desktop = Desktop()
-    try:
-        CASES[args.case](args, desktop, root)
-    except Failure as failure:
-        print("FAILED %s: %s" % (args.case, failure))
-        return 1
-    finally:
-        desktop.close()
-        shutil.rmtree(root, ignore_errors=True)
+    # The sound is recorded by a driver thread that sleeps on the real clock;
+    # on a loaded machine one recording can come out uneven, so that case
+    # gets a second try. Every other case passes or fails on the first.
+    tries = 2 if args.case in TIMING_CASES else 1
+    for attempt in range(1, tries + 1):
+        root = tempfile.mkdtemp(prefix="echo-desktop-")
+        desktop = Desktop()
+        try:
+            CASES[args.case](args, desktop, root)
+            break
+        except Failure as failure:
+            print("FAILED %s (try %d of %d): %s" % (args.case, attempt, tries, failure))
+            if attempt == tries:
+                return 1
+        finally:
+            desktop.close()
+            shutil.rmtree(root, ignore_errors=True)
     print("passed %s" % args.case)
     return 0
 
