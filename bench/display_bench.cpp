@@ -115,9 +115,8 @@ void MemcpyFrame(benchmark::State& state) {
   std::free(b);
 }
 
-void MemsetOutput(benchmark::State& state) {
-  const int modeIndex = static_cast<int>(state.range(0));
-  const size_t bytes = static_cast<size_t>(FrameBytes(modeIndex)) * 4;
+// The floor of writing a 32-bit picture of that many bytes.
+void MemsetLoop(benchmark::State& state, size_t bytes) {
   uint8_t* a = Aligned(bytes);
   int value = 0;
   for (auto _ : state) {
@@ -126,8 +125,13 @@ void MemsetOutput(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
-  SetModeLabel(state, modeIndex);
   std::free(a);
+}
+
+void MemsetOutput(benchmark::State& state) {
+  const int modeIndex = static_cast<int>(state.range(0));
+  MemsetLoop(state, static_cast<size_t>(FrameBytes(modeIndex)) * 4);
+  SetModeLabel(state, modeIndex);
 }
 
 void RenderAndPresent(benchmark::State& state) {
@@ -177,18 +181,7 @@ void Convert2xInto1280x960(benchmark::State& state) {
   std::free(convert.table);
 }
 
-void Memset1280x960(benchmark::State& state) {
-  const size_t bytes = size_t{1280} * 960 * 4;
-  uint8_t* a = Aligned(bytes);
-  int value = 0;
-  for (auto _ : state) {
-    std::memset(a, ++value & 255, bytes);
-    benchmark::DoNotOptimize(a);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
-  std::free(a);
-}
+void Memset1280x960(benchmark::State& state) { MemsetLoop(state, size_t{1280} * 960 * 4); }
 
 // Work and floors timed in the same loop, one after the other, so both see
 // the same caches and clock; the ratio is the figure to watch (goal: <= 2.5).
