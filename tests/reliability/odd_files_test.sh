@@ -64,6 +64,42 @@ expect_as_missing() {
   fi
 }
 
+# with_each_odd PATH CHECK: puts each kind in turn at PATH, runs CHECK KIND,
+# and checks that what is at PATH was left as it was, with no temporary file.
+with_each_odd() {
+  local path=$1 check=$2 kind before
+  for kind in $kinds; do
+    [ "$kind" = device ] && [ -z "$devices" ] && continue
+    make_odd "$kind" "$path"
+    before=$(kind_of "$path")
+    "$check" "$kind"
+    [ "$(kind_of "$path")" = "$before" ] || fail "a $kind as $path was changed"
+    no_temp_files "a $kind as $path" "$(dirname "$path")"
+    remove_odd "$path"
+  done
+}
+
+# The checks, for the directory $d, the name $name and the run without the
+# file $missing.
+game_reads() {
+  run_game_traced "$d" "${load_keys[@]}"
+  expect_as_missing "game with a $1 as $name" "$missing"
+}
+game_saves() {
+  run_game "$d" "${save_keys[@]}"
+  expect_stop "F6 with a $1 as SAVEGAME.SAV" 5 SAVEGAME.SAV
+}
+setup_reads_and_saves() {
+  run_setup_shown "$d" "Esc"
+  expect_as_missing "setup with a $1 as $name" "$missing"
+  run_setup "$d" "$setup_save_keys"
+  expect_stop "Zakończ i zapisz with a $1 as $name" 5 "$name"
+}
+setup_writes_maps() {
+  run_setup "$d" "$setup_maps_keys"
+  expect_stop "new maps with a $1 as map1.map" 5 map1.map
+}
+
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 devices=yes
 make_odd device "$scratch/device-probe" || { devices=; note "SKIPPED device nodes: mknod is not allowed here"; }
@@ -79,29 +115,12 @@ for name in $game_names; do
   rm -f "$d/$name"
   run_game_traced "$d" "${load_keys[@]}"
   missing=$result
-  for kind in $kinds; do
-    [ "$kind" = device ] && [ -z "$devices" ] && continue
-    make_odd "$kind" "$d/$name"
-    before=$(kind_of "$d/$name")
-    run_game_traced "$d" "${load_keys[@]}"
-    expect_as_missing "game with a $kind as $name" "$missing"
-    [ "$(kind_of "$d/$name")" = "$before" ] || fail "game with a $kind as $name: it changed"
-    remove_odd "$d/$name"
-  done
+  with_each_odd "$d/$name" game_reads
 done
 
 # --- what the game writes: F6 -------------------------------------------------
 d=$(game_dir write-save)
-for kind in $kinds; do
-  [ "$kind" = device ] && [ -z "$devices" ] && continue
-  make_odd "$kind" "$d/SAVEGAME.SAV"
-  before=$(kind_of "$d/SAVEGAME.SAV")
-  run_game "$d" "${save_keys[@]}"
-  expect_stop "F6 with a $kind as SAVEGAME.SAV" 5 SAVEGAME.SAV
-  [ "$(kind_of "$d/SAVEGAME.SAV")" = "$before" ] || fail "F6 with a $kind as SAVEGAME.SAV: it changed"
-  no_temp_files "F6 with a $kind as SAVEGAME.SAV" "$d"
-  remove_odd "$d/SAVEGAME.SAV"
-done
+with_each_odd "$d/SAVEGAME.SAV" game_saves
 
 # --- setup: what it reads and writes --------------------------------------------
 for name in VESK.CFG vesk.cfg; do
@@ -109,31 +128,11 @@ for name in VESK.CFG vesk.cfg; do
   rm -f "$d/VESK.CFG"
   run_setup_shown "$d" "Esc"
   missing=$result
-  for kind in $kinds; do
-    [ "$kind" = device ] && [ -z "$devices" ] && continue
-    make_odd "$kind" "$d/$name"
-    before=$(kind_of "$d/$name")
-    run_setup_shown "$d" "Esc"
-    expect_as_missing "setup with a $kind as $name" "$missing"
-    run_setup "$d" "$setup_save_keys"
-    expect_stop "Zakończ i zapisz with a $kind as $name" 5 "$name"
-    [ "$(kind_of "$d/$name")" = "$before" ] || fail "setup with a $kind as $name: it changed"
-    no_temp_files "setup with a $kind as $name" "$d"
-    remove_odd "$d/$name"
-  done
+  with_each_odd "$d/$name" setup_reads_and_saves
 done
 d=$(game_dir setup-maps)
 rm -f "$d/map1.map"
-for kind in $kinds; do
-  [ "$kind" = device ] && [ -z "$devices" ] && continue
-  make_odd "$kind" "$d/map1.map"
-  before=$(kind_of "$d/map1.map")
-  run_setup "$d" "$setup_maps_keys"
-  expect_stop "new maps with a $kind as map1.map" 5 map1.map
-  [ "$(kind_of "$d/map1.map")" = "$before" ] || fail "new maps with a $kind as map1.map: it changed"
-  no_temp_files "new maps with a $kind as map1.map" "$d"
-  remove_odd "$d/map1.map"
-done
+with_each_odd "$d/map1.map" setup_writes_maps
 
 # --- permissions of new and replaced files ------------------------------------
 mode_of() { stat -c %a "$1"; }
