@@ -170,9 +170,10 @@ bool OpenForReading(InFile& file, const char* name) {
   if (stat(actual, &status) != 0 || !S_ISREG(status.st_mode)) return false;
   int fd = open(actual, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  const int flags = fcntl(fd, F_GETFL);
+  // O_NONBLOCK is the only status flag the open set: clearing them all
+  // clears it.
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || IsReadOnly(actual, status) ||
-      flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
     return false;
   }
