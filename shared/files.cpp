@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,53 @@ void CopyName(char* target, size_t targetBytes, const char* source) {
   std::snprintf(target, targetBytes, "%s", source);
 }
 
-bool IsReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0; }
+// Whether the permission bits let this user write, for a file system that is
+// mounted read-only (where the kernel refuses every write alike).
+bool ModeLetsUserWrite(const struct stat& status) {
+  if (geteuid() == 0) return true;
+  if (status.st_uid == geteuid()) return (status.st_mode & S_IWUSR) != 0;
+  bool inGroup = status.st_gid == getegid();
+  gid_t groups[256];
+  const int count = getgroups(256, groups);
+  for (int i = 0; i < count && !inGroup; ++i) inGroup = groups[i] == status.st_gid;
+  return (status.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+// Read-only as DOS has it: a file this user cannot open for reading and
+// writing. All write bits clear is read-only for root too; otherwise the
+// kernel decides, so that ACLs and group membership count.
+bool IsReadOnly(const char* name, const struct stat& status) {
+  if ((status.st_mode & 0222) == 0) return true;
+  if (faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0) return false;
+  if (errno == EROFS) return !ModeLetsUserWrite(status);
+  return true;
+}
+
+// Creates ".name.XXXXXX" beside name with O_EXCL, so that the kernel applies
+// the umask and the directory's default ACL to mode, as for any new file.
+int CreateTempFile(char* tempName, size_t tempBytes, const char* name, mode_t mode) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+      struct timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      bits = static_cast<uint64_t>(now.tv_nsec) * 2654435761u ^ static_cast<uint64_t>(getpid()) ^
+             static_cast<uint64_t>(attempt);
+    }
+    char suffix[7];
+    for (int i = 0; i < 6; ++i) {
+      suffix[i] = kLetters[bits % (sizeof kLetters - 1)];
+      bits /= sizeof kLetters - 1;
+    }
+    suffix[6] = '\0';
+    std::snprintf(tempName, tempBytes, ".%s.%s", name, suffix);
+    const int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 // The temporary file of a write in progress, removed when the program stops
 // before the write is complete.
@@ -116,10 +163,17 @@ bool OpenForReading(InFile& file, const char* name) {
   CopyName(file.name, sizeof file.name, name);
   char actual[kFileNameBytes];
   if (!FindFileName(name, actual, sizeof actual)) return false;
-  int fd = open(actual, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  // A FIFO, socket or device is never opened: an open of a FIFO waits for a
+  // writer, and opening a device can have effects of its own. The open itself
+  // does not wait either, in case the name is swapped after the look.
   struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || IsReadOnly(status)) {
+  if (stat(actual, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  int fd = open(actual, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // O_NONBLOCK is the only status flag the open set: clearing them all
+  // clears it.
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || IsReadOnly(actual, status) ||
+      fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
     return false;
   }
@@ -173,25 +227,30 @@ void CreateOutFile(OutFile& file, const char* name) {
   // replaced under its own name.
   if (!FindFileName(name, file.name, sizeof file.name)) CopyName(file.name, sizeof file.name, name);
 
-  mode_t mode = 0644;
+  // Only a regular file is ever replaced: anything else (a FIFO, socket,
+  // device or directory, or a link to one) is refused as access denied. The
+  // look follows a symbolic link; the rename then replaces the link itself.
+  bool replacing = false;
+  mode_t oldMode = 0;
   struct stat status;
   if (stat(file.name, &status) == 0) {
-    if (!S_ISREG(status.st_mode) || IsReadOnly(status)) {
+    if (!S_ISREG(status.st_mode) || IsReadOnly(file.name, status)) {
       file.pendingError = 5;
       return;
     }
-    mode = status.st_mode & 07777;
+    replacing = true;
+    oldMode = status.st_mode & 0777;  // never setuid, setgid or sticky
   }
 
   RemoveStaleTempFiles(file.name);
-  std::snprintf(file.tempName, sizeof file.tempName, ".%s.XXXXXX", file.name);
-  int fd = mkstemp(file.tempName);
+  const int fd =
+      CreateTempFile(file.tempName, sizeof file.tempName, file.name, replacing ? 0600 : 0666);
   if (fd < 0) {
     file.pendingError = DosErrorForOpen(errno);
     file.tempName[0] = '\0';
     return;
   }
-  fchmod(fd, mode);
+  if (replacing) fchmod(fd, oldMode);
   file.fd = fd;
   CopyName(pendingTemp, sizeof pendingTemp, file.tempName);
 }

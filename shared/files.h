@@ -1,13 +1,18 @@
 // File access in the current directory.
 //
 // Names are matched without regard to letter case (MAP1.MAP copied from a DOS
-// disk is found as map1.map). A file whose write permission bits are all clear
-// counts as read-only and, as on DOS where files are opened for reading with
-// read-and-write access, as not openable: the same for root as for a user.
+// disk is found as map1.map). A read-only file, one this user cannot open for
+// reading and writing (all write bits clear counts for root too), is, as on
+// DOS where files are opened for reading with read-and-write access, not
+// openable. A name that is not a regular file (FIFO, socket, device,
+// directory, or a link to one) is never opened: it counts as missing when
+// read and as access denied when written.
 //
 // Written files are replaced atomically: the bytes go to a temporary file
 // beside the target, which is renamed over it only when everything was
-// written. A failure at any point leaves the old file whole.
+// written. A failure at any point leaves the old file whole. A new file gets
+// 0666 less the umask (and the directory's default ACL); a replaced one keeps
+// its permission bits, without setuid, setgid or sticky.
 //
 // Every operation but the opening is checked: a failure stops the program
 // with the run-time error report (100 read past end of file, 2 file not

@@ -10,15 +10,14 @@ namespace {
 constexpr double kSecondsPerTick = 0.054945054;
 constexpr double kMinutesPerTick = 0.00091575;
 
-// Play across midnight restarts the tick count: the two readings are then
-// taken the other way round.
+// The BIOS tick count restarts at midnight after this many ticks of a day.
+constexpr int64_t kTicksPerDay = 1573040;
+
+// Play across midnight ends below its start: the day's ticks are added back.
 int64_t ElapsedTicks(int32_t startTicks, int32_t endTicks) {
-  if (endTicks < startTicks) {
-    const int32_t earlier = endTicks;
-    endTicks = startTicks;
-    startTicks = earlier;
-  }
-  return static_cast<int64_t>(endTicks) - startTicks;
+  int64_t elapsed = static_cast<int64_t>(endTicks) - startTicks;
+  if (endTicks < startTicks) elapsed += kTicksPerDay;
+  return elapsed;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <time.h>
 
 
+#include "platform/common/bios_ticks.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -60,7 +61,7 @@ int64_t NsToNextTick() {
 int32_t MachineBiosTicks() {
   int h, m, s;
   long ns;
-  return static_cast<int32_t>(SecondsSinceMidnight(h, m, s, ns) * kTicksPerSecond);
+  return BiosTicksInDay(static_cast<int64_t>(SecondsSinceMidnight(h, m, s, ns) * kTicksPerSecond));
 }
 
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/common/timer_tone.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/speaker_queue.h"
@@ -22,7 +23,7 @@ constexpr int64_t kDriftTolerance = 192;
 
 SDL_AudioDeviceID device = 0;
 SpeakerQueue queue;
-uint32_t programFrequency = 0;  // the program's view: what it last switched to
+uint32_t programDivisor = 0;  // the program's view: what it last switched to
 int64_t clockBase = 0;
 
 // Owned by the audio callback.
@@ -55,7 +56,7 @@ void Render(void*, Uint8* stream, int bytes) {
     while (SpeakerQueuePeek(queue, event)) {
       // The mapping moves only where a click begins, so a click keeps its
       // length even when the device's clock runs fast or slow.
-      if (event.frequency != 0 && !wave.on) {
+      if (event.divisor != 0 && !wave.on) {
         int64_t drift = offset - target;
         if (drift > kDriftTolerance || drift < -kDriftTolerance) offset = target;
         // A late callback must not cut the start off a click: move it whole.
@@ -68,8 +69,8 @@ void Render(void*, Uint8* stream, int bytes) {
         SquareWaveRenderTo(wave, cursor, at);
         cursor = mix + (wave.position - start);
       }
-      if (event.frequency != 0) {
-        SquareWaveOn(wave, event.frequency);
+      if (event.divisor != 0) {
+        SquareWaveOn(wave, TimerToneHz(event.divisor));
       } else {
         SquareWaveOff(wave);
       }
@@ -98,10 +99,10 @@ void QuietAlsa() {
   if (setHandler != nullptr) setHandler(AlsaErrorsQuiet);
 }
 
-void Switch(uint32_t frequency) {
-  if (device == 0 || frequency == programFrequency) return;
-  programFrequency = frequency;
-  SpeakerQueuePush(queue, {MachineNs(), frequency});
+void Switch(uint32_t divisor) {
+  if (device == 0 || divisor == programDivisor) return;
+  programDivisor = divisor;
+  SpeakerQueuePush(queue, {MachineNs(), divisor});
 }
 
 }  // namespace
@@ -138,6 +139,6 @@ void SpeakerClose() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MachineSpeakerOn(uint16_t frequency) { Switch(QuantisedTone(frequency)); }
+void MachineSpeakerOn(uint16_t frequency) { Switch(TimerDivisor(frequency)); }
 
 void MachineSpeakerOff() { Switch(0); }

@@ -7,7 +7,7 @@
 
 struct SpeakerEvent {
   int64_t timeNs;      // monotonic clock, when the program switched
-  uint32_t frequency;  // the tone played from then on; 0 is silence
+  uint32_t divisor;    // the timer's divisor from then on; 0 is silence
 };
 
 constexpr int kSpeakerQueueSize = 1024;  // power of two

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/common/timer_tone.h"
 
 namespace {
 
@@ -65,16 +64,14 @@ void AddStep(SquareWave& wave, double when, float height) {
 
 }  // namespace
 
-uint32_t QuantisedTone(uint16_t frequency) { return TimerTone(frequency); }
-
 void SquareWaveReset(SquareWave& wave, int64_t position) {
   std::memset(&wave, 0, sizeof wave);
   wave.position = position;
   Steps();
 }
 
-void SquareWaveOn(SquareWave& wave, uint32_t frequency) {
-  if (frequency == 0) return SquareWaveOff(wave);
+void SquareWaveOn(SquareWave& wave, double frequency) {
+  if (frequency <= 0) return SquareWaveOff(wave);
   const double at = static_cast<double>(wave.position);
   wave.halfPeriod = static_cast<double>(kSpeakerSampleRate) / (2.0 * frequency);
   if (wave.on) return;

@@ -14,10 +14,6 @@ constexpr int kStepHalfWidth = 24;                  // samples on each side of a
 constexpr int kStepRing = 64;                       // power of two > 2 * kStepHalfWidth + 1
 constexpr float kSpeakerAmplitude = 0.2f;           // of full scale
 
-// The frequency the timer really plays for a requested one: its divisor is
-// 1193182 div frequency (at most 16 bits), and the tone is 1193182 div that.
-uint32_t QuantisedTone(uint16_t frequency);
-
 struct SquareWave {
   int64_t position;       // the next output sample
   bool on;
@@ -29,10 +25,11 @@ struct SquareWave {
 
 void SquareWaveReset(SquareWave& wave, int64_t position);
 
-// Switches the tone on (frequency in Hz; 0 switches it off) or off at the next
+// Switches the tone on (frequency in Hz, not necessarily whole; 0 switches it
+// off) or off at the next
 // output sample. A tone that is already on changes its pitch and keeps its
 // phase. Render up to the switch-over first.
-void SquareWaveOn(SquareWave& wave, uint32_t frequency);
+void SquareWaveOn(SquareWave& wave, double frequency);
 void SquareWaveOff(SquareWave& wave);
 
 // Renders the samples from position up to end (exclusive).

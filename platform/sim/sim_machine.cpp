@@ -60,6 +60,7 @@ struct SimMachine {
   // speaker
   bool speakerOn = false;
   uint32_t speakerFrequency = 0;
+  uint32_t speakerDivisor = 0;
   std::vector<SimSpeakerEvent> speakerEvents;
   // memory, failures, hooks
   size_t largestFreeBlock = kDefaultLargestFreeBlock;
@@ -162,12 +163,15 @@ void DeliverDueKeyBytes() {
   }
 }
 
-void LogSpeaker(bool on, uint32_t frequency) {
+void LogSpeaker(uint32_t divisor) {
   SimMachine& m = *machine;
-  if (on == m.speakerOn && (!on || frequency == m.speakerFrequency)) return;
+  const bool on = divisor != 0;
+  if (on == m.speakerOn && divisor == m.speakerDivisor) return;
   m.speakerOn = on;
-  m.speakerFrequency = on ? frequency : 0;
-  m.speakerEvents.push_back(SimSpeakerEvent{m.retrace, m.units, m.speakerFrequency});
+  m.speakerDivisor = divisor;
+  m.speakerFrequency = TimerToneRoundedHz(divisor);
+  m.speakerEvents.push_back(
+      SimSpeakerEvent{m.retrace, m.units, m.speakerFrequency, m.speakerDivisor});
 }
 
 }  // namespace
@@ -270,15 +274,9 @@ uint16_t MachineReadKey() {
   return m.biosKeys[m.nextBiosKey++];
 }
 
-void MachineSpeakerOn(uint16_t frequency) {
-  if (frequency == 0) {
-    LogSpeaker(false, 0);
-  } else {
-    LogSpeaker(true, SimQuantisedFrequency(frequency));
-  }
-}
+void MachineSpeakerOn(uint16_t frequency) { LogSpeaker(TimerDivisor(frequency)); }
 
-void MachineSpeakerOff() { LogSpeaker(false, 0); }
+void MachineSpeakerOff() { LogSpeaker(0); }
 
 int32_t MachineBiosTicks() {
   if (machine->tickReadHook != nullptr) machine->tickReadHook();
@@ -382,7 +380,9 @@ SimSpeakerEvent SimSpeakerEventAt(size_t index) { return machine->speakerEvents.
 bool SimSpeakerIsOn() { return machine->speakerOn; }
 uint32_t SimSpeakerFrequency() { return machine->speakerFrequency; }
 
-uint32_t SimQuantisedFrequency(uint16_t frequency) { return TimerTone(frequency); }
+uint32_t SimQuantisedFrequency(uint16_t frequency) {
+  return TimerToneRoundedHz(TimerDivisor(frequency));
+}
 
 void SimSetLargestFreeBlock(size_t bytes) { machine->largestFreeBlock = bytes; }
 const char* SimLastFailure() { return machine->lastFailure.c_str(); }

@@ -38,13 +38,14 @@ struct SimProgramEnded {
   int code;
 };
 
-// A change of the speaker: on at frequency (already quantised to the timer's
-// divisor), or off (frequency 0), at the refresh and the exact time it
-// happened.
+// A change of the speaker: on with the timer's divisor (the tone heard is
+// 1193182 / divisor Hz, platform/common/timer_tone.h), or off (0), at the
+// refresh and the exact time it happened.
 struct SimSpeakerEvent {
   uint64_t retrace;
   int64_t units;        // virtual time, kSimUnitsPerSecond per second
-  uint32_t frequency;   // Hz after quantisation; 0 off
+  uint32_t frequency;   // the tone heard, rounded to the nearest Hz; 0 off
+  uint32_t divisor;     // the timer's divisor; 0 off
 };
 
 // ---- the whole machine ----------------------------------------------------
@@ -140,7 +141,8 @@ size_t SimSpeakerEventCount();
 SimSpeakerEvent SimSpeakerEventAt(size_t index);
 bool SimSpeakerIsOn();
 uint32_t SimSpeakerFrequency();
-// The frequency the timer actually plays for a requested one (0 for 0).
+// The tone the timer plays for a requested frequency, rounded to the nearest
+// Hz (0 for 0).
 uint32_t SimQuantisedFrequency(uint16_t frequency);
 
 void SimSetLargestFreeBlock(size_t bytes);

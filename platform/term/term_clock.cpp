@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/common/bios_ticks.h"
 #include "platform/term/term_signals.h"
 
 namespace {
@@ -38,7 +39,8 @@ int64_t MicrosSinceMidnight(tm& local, long& nanos) {
   clock_gettime(CLOCK_REALTIME, &now);
   localtime_r(&now.tv_sec, &local);
   nanos = now.tv_nsec;
-  int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
+  int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + second;
   return seconds * 1000000 + now.tv_nsec / 1000;
 }
 
@@ -67,7 +69,7 @@ int32_t TermBiosTicks() {
   tm local{};
   long nanos = 0;
   int64_t micros = MicrosSinceMidnight(local, nanos);
-  return static_cast<int32_t>(micros * kTimerHz / (kTimerDivisor * 1000000));
+  return BiosTicksInDay(micros * kTimerHz / (kTimerDivisor * 1000000));
 }
 
 void TermTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {

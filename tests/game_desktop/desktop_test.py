@@ -464,10 +464,10 @@ def case_clicks(args, desktop, root):
     # cross within a sample or two of the switch-over.
     bad = [n for n in lengths if not 797 <= n <= 803]
     check(not bad, "clicks are not one frame (800 samples) long: %s" % bad[:10])
-    tone = 1193182 // (1193182 // 2000)
+    tone = 1193182 / (1193046 // 2000)  # divisor 596: 2001.98 Hz
     for first, last in body[:10]:
         f = tone_frequency(samples, first, last)
-        check(abs(f - tone) < tone * 0.01, "a click at %.1f Hz, not %d Hz" % (f, tone))
+        check(abs(f - tone) < tone * 0.01, "a click at %.1f Hz, not %.2f Hz" % (f, tone))
     # The device's clock is not the program's (SDL's disk driver sleeps whole
     # milliseconds), so periods are compared with room for that drift.
     periods = sorted(b[0] - a[0] for a, b in zip(body, body[1:]))

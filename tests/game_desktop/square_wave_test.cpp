@@ -5,12 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/common/timer_tone.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
 // Renders a tone switched on at sample `on` and off at `off`, total samples.
-std::vector<float> Tone(uint32_t frequency, int on, int off, int total) {
+std::vector<float> Tone(double frequency, int on, int off, int total) {
   SquareWave wave;
   SquareWaveReset(wave, 0);
   std::vector<float> out(static_cast<size_t>(total));
@@ -35,14 +37,29 @@ double Amplitude(const std::vector<float>& x, int from, int count, double f) {
   return 2 * std::sqrt(re * re + im * im) / norm;
 }
 
-TEST(SquareWave, TheTimerQuantisesTheFrequency) {
-  EXPECT_EQ(QuantisedTone(0), 0u);
-  EXPECT_EQ(QuantisedTone(2000), 1193182u / (1193182u / 2000u));  // 2001 Hz
-  EXPECT_EQ(QuantisedTone(2000), 2001u);
-  EXPECT_EQ(QuantisedTone(100), 100u);
-  EXPECT_EQ(QuantisedTone(9000), 9039u);
-  EXPECT_EQ(QuantisedTone(1), 18u);  // the counter has 16 bits
-  EXPECT_EQ(QuantisedTone(65535), 66287u);
+TEST(SquareWave, TheTonePlaysTheTimerClockOverTheDivisorExactly) {
+  // Ten seconds of tone: the frequency from the first and last rising zero
+  // crossings (interpolated), well past the switch-on. 2000 Hz has the
+  // divisor 596 and sounds at 2001.983 Hz, not at a whole 2001 or 2002 Hz.
+  for (uint16_t requested : {uint16_t{100}, uint16_t{2000}, uint16_t{9000}}) {
+    SCOPED_TRACE(requested);
+    const double exact = 1193182.0 / TimerDivisor(requested);
+    const int from = 1000, total = 10 * kSpeakerSampleRate;
+    auto out = Tone(TimerToneHz(TimerDivisor(requested)), 0, from + total + 100, from + total + 100);
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (int i = from; i < from + total; ++i) {
+      if (out[i - 1] < 0 && out[i] >= 0) {
+        const double at = i - 1 + out[i - 1] / (out[i - 1] - out[i]);
+        if (first < 0) first = at;
+        last = at;
+        ++crossings;
+      }
+    }
+    ASSERT_GT(crossings, 2);
+    const double measured = kSpeakerSampleRate * static_cast<double>(crossings - 1) / (last - first);
+    EXPECT_NEAR(measured, exact, 0.002);
+  }
 }
 
 TEST(SquareWave, AClickSoundsFromItsSwitchOnToItsSwitchOffWithSilenceAround) {

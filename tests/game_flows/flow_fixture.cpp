@@ -177,7 +177,7 @@ SimRun GameDirectory::Run(const std::string& script, const std::vector<std::stri
     SpeakerChange change{};
     long long units = 0;
     std::string seconds, state;
-    fields >> change.retrace >> units >> seconds >> state >> change.frequency;
+    fields >> change.retrace >> units >> seconds >> state >> change.frequency >> change.divisor;
     change.on = state == "on";
     run.speaker.push_back(change);
   }

@@ -22,6 +22,7 @@ struct SpeakerChange {
   uint64_t retrace;
   bool on;
   uint32_t frequency;
+  uint32_t divisor;
 };
 
 struct SimRun {

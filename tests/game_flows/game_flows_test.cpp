@@ -32,9 +32,8 @@ int64_t TicksAtRefresh(uint64_t retrace) {
   return static_cast<int64_t>(retrace * 182065 / 600000);
 }
 
-std::string ExpectedTimeLine(int64_t startTicks, int64_t endTicks) {
-  if (endTicks < startTicks) std::swap(startTicks, endTicks);
-  int64_t e = endTicks - startTicks;
+// The time line for e ticks of play.
+std::string ExpectedTimeLine(int64_t e) {
   auto s = static_cast<int64_t>(static_cast<double>(e) * 0.054945054);
   if (s > 59) {
     auto m = static_cast<int64_t>(static_cast<double>(e) * 0.00091575);
@@ -138,13 +137,12 @@ TEST_P(PlayingThrough, AllThreeLevelsEndWithTheStatistics) {
   EXPECT_EQ(lastOfLevel0->retrace - LineAfterFrames(run, 266)->retrace, 1u + 74u);
   const uint64_t playBegan = run.trace.front().retrace - 1;
   const uint64_t won = last.retrace - 74;
-  const int64_t startCount = startTicks + TicksAtRefresh(playBegan);
-  const int64_t endCount = (startTicks + TicksAtRefresh(won)) % 1573040;
+  // The same ticks of play whether or not the count restarts at midnight.
+  const int64_t e = TicksAtRefresh(won) - TicksAtRefresh(playBegan);
 
   EXPECT_EQ(OutputRow(run.out, 1), "Echo Maze");
   EXPECT_EQ(OutputRow(run.out, 2), "800 frames");
-  EXPECT_EQ(OutputRow(run.out, 3), ExpectedTimeLine(startCount % 1573040, endCount));
-  int64_t e = std::llabs(endCount - startCount % 1573040);
+  EXPECT_EQ(OutputRow(run.out, 3), ExpectedTimeLine(e));
   long long fps = std::llround(800.0 / (static_cast<double>(e) * 0.054945054));
   EXPECT_EQ(OutputRow(run.out, 4), std::to_string(fps) + " fps");
 }
@@ -154,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(StartTicks, PlayingThrough, ::testing::Values(0, 157304
                          [](const auto& info) {
                            return info.param == 0 ? "FromMidnight" : "AcrossMidnight";
                          });
+
+TEST(PlayStatistics, FromTenSecondsBeforeMidnightToFiveAfterReads15Seconds) {
+  GameDirectory game;
+  game.WriteStandardGame();
+  game.WriteMap("map1.map", GameDirectory::OpenMap(2, 2, 60, 40));
+  // Where play begins, then the count there is set to 1572857 (23:59:50).
+  SimRun first = game.Run(std::string(kPastTitle) + "play tap Esc\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_FALSE(first.trace.empty());
+  const uint64_t playBegan = first.trace.front().retrace - 1;
+  const int64_t startTicks = 1572857 - TicksAtRefresh(playBegan);
+  // 918 refreshes later, 15.3 s: about 279 ticks, ending near 00:00:05.3.
+  SimRun run = game.Run(std::string(kPastTitle) + "play+918 tap Esc\n",
+                        {"--start-ticks", std::to_string(startTicks)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(OutputRow(run.out, 3), "You played 15 seconds.");
+  EXPECT_EQ(OutputRow(run.out, 4), "60 fps");
+}
 
 // ---- the keys of the frame loop --------------------------------------------
 
@@ -386,7 +402,8 @@ TEST(Settings, ModeFrequencyAndIntervalComeFromTheConfiguration) {
     if (change.on) ons.push_back(change);
   }
   ASSERT_EQ(ons.size(), 3u);
-  EXPECT_EQ(ons[0].frequency, 1193182u / (1193182u / 1000u));
+  EXPECT_EQ(ons[0].divisor, 1193u);      // 1193046 div 1000
+  EXPECT_EQ(ons[0].frequency, 1000u);    // 1000.15 Hz
   EXPECT_EQ(ons[1].retrace - ons[0].retrace, 16u);
   EXPECT_EQ(ons[2].retrace - ons[1].retrace, 16u);
   for (size_t i = 0; i + 1 < run.speaker.size(); i += 2) {

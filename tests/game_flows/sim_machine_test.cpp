@@ -147,11 +147,42 @@ TEST_F(SimMachineTest, SpeakerChangesAreLoggedWithTimeAndQuantisedPitch) {
   ASSERT_EQ(SimSpeakerEventCount(), 2u);
   EXPECT_EQ(SimSpeakerEventAt(0).retrace, 1u);
   EXPECT_EQ(SimSpeakerEventAt(0).units, kSimUnitsPerRefresh);
-  EXPECT_EQ(SimSpeakerEventAt(0).frequency, 1193182u / (1193182u / 2000u));
+  EXPECT_EQ(SimSpeakerEventAt(0).divisor, 596u);     // 1193046 div 2000
+  EXPECT_EQ(SimSpeakerEventAt(0).frequency, 2002u);  // 1193182 / 596 = 2001.98
   EXPECT_EQ(SimSpeakerEventAt(1).retrace, 2u);
   EXPECT_EQ(SimSpeakerEventAt(1).frequency, 0u);
-  EXPECT_EQ(SimQuantisedFrequency(65535), 66287u);
+  EXPECT_EQ(SimSpeakerEventAt(1).divisor, 0u);
+  EXPECT_EQ(SimQuantisedFrequency(65535), 66288u);   // divisor 18
   EXPECT_EQ(SimQuantisedFrequency(1), 18u);  // the timer's divisor has 16 bits
+}
+
+TEST_F(SimMachineTest, EveryFrequencySetupCanSetGetsTheDivisor1193046DivF) {
+  // Setup offers 100 to 9000 Hz in steps of 25. The divisor is the whole
+  // quotient d with d * f <= 1193046 < (d + 1) * f; the logged frequency is
+  // 1193182 / d to the nearest Hz.
+  struct Known {
+    uint16_t requested;
+    uint32_t divisor, tone;
+  };
+  for (const Known& k : {Known{100, 11930, 100}, Known{125, 9544, 125}, Known{2000, 596, 2002},
+                         Known{2975, 401, 2976}, Known{9000, 132, 9039}}) {
+    SimReset();
+    MachineSpeakerOn(k.requested);
+    ASSERT_EQ(SimSpeakerEventCount(), 1u);
+    EXPECT_EQ(SimSpeakerEventAt(0).divisor, k.divisor) << k.requested;
+    EXPECT_EQ(SimSpeakerEventAt(0).frequency, k.tone) << k.requested;
+  }
+  for (uint32_t f = 100; f <= 9000; f += 25) {
+    SimReset();
+    MachineSpeakerOn(static_cast<uint16_t>(f));
+    ASSERT_EQ(SimSpeakerEventCount(), 1u);
+    const uint64_t d = SimSpeakerEventAt(0).divisor;
+    const uint64_t tone = SimSpeakerEventAt(0).frequency;
+    EXPECT_LE(d * f, 1193046u) << f;
+    EXPECT_GT((d + 1) * f, 1193046u) << f;
+    EXPECT_LE(2 * tone * d, 2 * 1193182u + d) << f;
+    EXPECT_GE(2 * tone * d + d, 2 * 1193182u) << f;
+  }
 }
 
 TEST_F(SimMachineTest, GraphicsModeAndTextMode) {

@@ -49,13 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{0, 65520, "You played 59 minutes and 59 seconds."},
                       TimeCase{0, 70000, "You played 64 minutes and 6 seconds."},
                       TimeCase{5000, 5000, "You played 0 seconds."},
-                      // Across midnight the readings swap: 600 ticks.
-                      TimeCase{1000, 400, "You played 32 seconds."},
-                      TimeCase{1500000, 1573039, "You played 66 minutes and 53 seconds."}));
+                      TimeCase{1500000, 1573039, "You played 66 minutes and 53 seconds."},
+                      // Across midnight the count restarts after 1573040 ticks.
+                      TimeCase{1573039, 0, "You played 0 seconds."},
+                      TimeCase{1572857, 91, "You played 15 seconds."},
+                      TimeCase{1000, 400, "You played 1439 minutes and 57 seconds."},
+                      TimeCase{1, 0, "You played 1440 minutes and 30 seconds."}));
 
-TEST(StatisticsTest, AcrossMidnightCountsTheDifferenceOfTheSwappedReadings) {
-  EXPECT_EQ(TimeLine(1000, 400), TimeLine(0, 600));
-  EXPECT_EQ(RateLine(600, 1000, 400), RateLine(600, 0, 600));
+TEST(StatisticsTest, AcrossMidnightBothLinesCountTheTicksOverTheRestart) {
+  // 23:59:50 to 00:00:05: 183 ticks before the restart, 91 after.
+  EXPECT_EQ(TimeLine(1572857, 91), TimeLine(0, 274));
+  EXPECT_EQ(RateLine(600, 1572857, 91), RateLine(600, 0, 274));
+  EXPECT_EQ(RateLine(600, 1573039, 0), RateLine(600, 0, 1));
 }
 
 struct RateCase {

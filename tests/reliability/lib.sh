@@ -44,7 +44,11 @@ game_dir() {
 # with EFBIG, part-way when it straddles the limit.
 file_limit=
 
-# run_limited DIR COMMAND...: COMMAND in DIR under the file-size limit; sets
+# The seconds each next run may take (timeout's exit code 124 when it does
+# not end by then); empty for no limit.
+time_limit=
+
+# run_limited DIR COMMAND...: COMMAND in DIR under the file-size and time limits; sets
 # $code, $out and $err. Both streams go through pipes, which the limit does
 # not touch.
 run_limited() {
@@ -57,7 +61,9 @@ run_limited() {
   local p1=$!
   cat <"$fifo_err" >"$scratch/.err" &
   local p2=$!
-  (cd "$dir" && { [ -z "$file_limit" ] || ulimit -f "$file_limit"; } && exec "$@") \
+  local limit=()
+  [ -z "$time_limit" ] || limit=(timeout -k 5 "$time_limit")
+  (cd "$dir" && { [ -z "$file_limit" ] || ulimit -f "$file_limit"; } && exec "${limit[@]}" "$@") \
     >"$fifo_out" 2>"$fifo_err"
   code=$?
   wait "$p1" "$p2"

@@ -3,7 +3,8 @@
 # the screen (banner, shading, Polish texts, colours, highlight bar), the
 # keys of the menu and its two dialogs, the files written on each way out, a
 # terminal too small at first, and the terminal restored after every end
-# (both exits, a run-time error, Ctrl-C, SIGTERM, SIGHUP).
+# (both exits, a run-time error, Ctrl-C, SIGTERM, SIGHUP), and a FIFO as
+# vesk.cfg.
 # Usage: setup_test.sh PATH-TO-setup
 set -u
 setup=$1
@@ -213,6 +214,20 @@ screen readonly | grep -qE '^Runtime error 5: access denied \(VESK\.CFG\)$' ||
   fail "the error line on the restored terminal: $(screen readonly)"
 expect_equal "the read-only file kept" "d0 07 01 00 01 01" "$(bytes_of "$(dir_of readonly)/VESK.CFG")"
 chmod 644 "$(dir_of readonly)/VESK.CFG"
+
+# --- a FIFO as vesk.cfg: read as missing, never waited on; saving over it is refused --
+# (the menu must appear within wait_until's limit, so an open that blocks fails)
+mkdir -p "$(dir_of fifo)"
+mkfifo "$(dir_of fifo)/vesk.cfg"
+start_menu fifo 80 25 "$setup"
+expect_equal "the defaults with a FIFO as vesk.cfg" "${frequency_text}2000" "$(cells fifo 9 27 33)"
+keys fifo Up
+wait_for_highlight fifo 14
+keys fifo Enter
+wait_for_end fifo 5
+screen fifo | grep -qE '^Runtime error 5: access denied \(vesk\.cfg\)$' ||
+  fail "the error line for a FIFO as vesk.cfg: $(screen fifo)"
+[ -p "$(dir_of fifo)/vesk.cfg" ] || fail "the FIFO vesk.cfg was replaced"
 
 # --- signals -------------------------------------------------------------------------
 for signal in TERM:143 HUP:129; do

@@ -38,13 +38,13 @@ void CloseTrace() {
 bool WriteSpeakerLog(const char* path) {
   std::FILE* file = std::fopen(path, "w");
   if (file == nullptr) return false;
-  std::fputs("# retrace units seconds state frequency\n", file);
+  std::fputs("# retrace units seconds state frequency divisor\n", file);
   for (size_t i = 0; i < SimSpeakerEventCount(); ++i) {
     SimSpeakerEvent event = SimSpeakerEventAt(i);
-    std::fprintf(file, "%llu %lld %.9f %s %u\n", static_cast<unsigned long long>(event.retrace),
+    std::fprintf(file, "%llu %lld %.9f %s %u %u\n", static_cast<unsigned long long>(event.retrace),
                  static_cast<long long>(event.units),
                  static_cast<double>(event.units) / kSimUnitsPerSecond,
-                 event.frequency != 0 ? "on" : "off", event.frequency);
+                 event.divisor != 0 ? "on" : "off", event.frequency, event.divisor);
   }
   return std::fclose(file) == 0;
 }
