@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/common/cp852.h"
+#include "shared/cp852.h"
 #include "platform/machine.h"
 
 namespace {

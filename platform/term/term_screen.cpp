@@ -11,7 +11,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/common/cp852.h"
+#include "shared/cp852.h"
 #include "platform/machine.h"
 #include "platform/term/term_signals.h"
 

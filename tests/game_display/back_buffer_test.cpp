@@ -5,6 +5,7 @@
 #include "display_fixture.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
+#include "game/display/disk_marker.h"
 #include "game/display/screen.h"
 #include "shared/run_time_error.h"
 

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "display_fixture.h"
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
 #include "shared/retrace.h"
 
 namespace {

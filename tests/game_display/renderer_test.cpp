@@ -8,7 +8,7 @@
 #include "game/display/renderer.h"
 #include "game/display/screen.h"
 #include "game/play/game_state.h"
-#include "shared/run_time_error.h"
+#include "shared/memory.h"
 
 namespace {
 

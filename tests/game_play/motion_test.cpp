@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
 #include "game/play/game_state.h"
 #include "game/play/motion.h"
 #include "tests/game_play/play_fixture.h"

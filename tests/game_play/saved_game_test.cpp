@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
 #include "game/display/screen.h"
 #include "game/play/game_state.h"
 #include "game/play/saved_game.h"

@@ -1,12 +1,15 @@
 #include <cstring>
 #include <string>
 
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
 #include "game/assets/maps.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
 #include "game/display/screen.h"
 #include "game/play/game_state.h"
+#include "game/play/fatal_error.h"
+#include "game/play/loading_screen.h"
+#include "game/play/shutdown.h"
 #include "game/play/startup.h"
 #include "platform/sim/sim_machine.h"
 #include "tests/game_play/play_fixture.h"

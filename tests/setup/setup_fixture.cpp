@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/common/cp852.h"
+#include "shared/cp852.h"
 #include "platform/sim/sim_machine.h"
 #include "setup/random.h"
 #include "setup/run_setup.h"
