@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"NegativeWidth", -32, 32}, SizeCase{"TopDown", 32, -32},
                       SizeCase{"TooWide", 4097, 1}, SizeCase{"TooTall", 1, 4097},
                       SizeCase{"MostNegative", INT32_MIN, 1}, SizeCase{"Huge", INT32_MAX, INT32_MAX}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase>& testCase) { return std::string(testCase.param.name); });
 
 class AcceptedSizeTest : public DisplayTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeCase{"OnePixel", 1, 1}, SizeCase{"Widest", 4096, 1},
                       SizeCase{"Tallest", 1, 4096}, SizeCase{"Beyond16Bits", 300, 300},
                       SizeCase{"Largest", 4096, 4096}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TextureTest, AFileThatEndsTooEarlyStopsWithError100) {
   std::vector<uint8_t> file = PatternBitmap(32, 32);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/input/keyboard.h"
 #include "game/assets/maps.h"
+#include "game/input/keyboard.h"
 #include "game/play/frame_loop.h"
 #include "game/play/game_state.h"
 #include "platform/sim/sim_machine.h"
