@@ -38,7 +38,7 @@ void SetUpGame() {
   ResetGameRecords();
   ReadConfigFile(kConfigFileName);
   SetVideoMode(gameConfig.modeNumber);
-  if (LoadBitmap("tex10.bmp", markerImage)) LoadColourTable(markerImage);
+  if (LoadBitmap(kMarkerFileName, markerImage)) LoadColourTable(markerImage);
   AllocateBackBuffer();
   ClearBackBuffer();
   LoadTileImages();

@@ -26,7 +26,8 @@ struct Texture {
 };
 
 extern Texture textures[kTextureSlots];
-extern Texture markerImage;  // the 8 x 8 disk-activity marker, tex10.bmp
+extern Texture markerImage;  // the 8 x 8 disk-activity marker
+constexpr char kMarkerFileName[] = "tex10.bmp";
 
 int32_t TextureWidth(const Texture& texture);   // signed 32-bit at offset 18
 int32_t TextureHeight(const Texture& texture);  // signed 32-bit at offset 22

@@ -72,7 +72,7 @@ void StartUp() {
   SetVideoMode(gameConfig.modeNumber);
   loadStep = 0;
   // The disk marker brings the palette that every picture is drawn in.
-  if (LoadBitmap("tex10.bmp", markerImage)) LoadColourTable(markerImage);
+  if (LoadBitmap(kMarkerFileName, markerImage)) LoadColourTable(markerImage);
   if (MachineLargestFreeBlock() < kMemoryNeeded) FatalError(kMemoryMessage);
   InstallKeyboard();
   AllocateBackBuffer();

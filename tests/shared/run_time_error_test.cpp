@@ -7,6 +7,7 @@
 
 #include "platform/sim/sim_machine.h"
 #include "shared/files.h"
+#include "tests/shared/stop_code.h"
 #include "tests/shared/temp_dir.h"
 
 namespace {
@@ -19,16 +20,6 @@ class RunTimeErrorTest : public ::testing::Test {
   }
   TempDir dir;
 };
-
-template <typename Action>
-int StopCode(Action action) {
-  try {
-    action();
-  } catch (const SimProgramEnded& ended) {
-    return ended.code;
-  }
-  return -1;
-}
 
 std::string steps;
 std::string failureSeenByStep;
