@@ -1,4 +1,5 @@
-// The VGA palette and the two screen transitions built on it.
+// The VGA palette: the pictures' colour tables into the DAC, and the two
+// screen transitions built on it.
 #pragma once
 
 #include <cstdint>
