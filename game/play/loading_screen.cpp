@@ -40,11 +40,10 @@ void ShowTitleScreen() {
   WaitAnyKey();
 }
 
-void ShowLoadingScreen() {
+void DrawLoadingScreen() {
   ClearBackBuffer();
   DrawCentred(textures[kTitleSlot], 20);
   DrawCentred(textures[kLoadingSlot], 171);
-  Present();
 }
 
 void SetLoadingBarColours() {

@@ -79,8 +79,9 @@ void StartUp() {
   ClearBackBuffer();
   LoadTitleImages();
   ShowTitleScreen();
-  ShowLoadingScreen();
+  DrawLoadingScreen();
   FreeTitleImages();
+  Present();
   LoadTileImages();
   LoadMaps();
   WaitRetrace();
