@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "game/assets/texture.h"
+#include "game/display/palette.h"
 #include "platform/sim/sim_machine.h"
 
 namespace {
@@ -47,7 +48,8 @@ int LoadOnce(const uint8_t* data, size_t size, bool colourTable) {
   Texture texture{};
   int outcome;
   try {
-    BitmapResult result = LoadBitmapFile(kName, texture, colourTable);
+    BitmapResult result = LoadBitmapFile(kName, texture);
+    if (result == kBitmapLoaded && colourTable) LoadColourTable(texture);
     outcome = result;
     if (result == kBitmapLoaded) {
       const int32_t width = Int32At(data + 18);

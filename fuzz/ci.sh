@@ -11,8 +11,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: SKIPPED, clang++ is not installed (apt-get install clang libclang-rt-14-dev)"
   exit 0
 fi
-ECHO_FUZZ_BUILD=$build bash "$root/fuzz/run.sh" --build-only
+# Warnings are errors here, as in the test command's other builds.
+ECHO_WERROR=ON ECHO_FUZZ_BUILD=$build bash "$root/fuzz/run.sh" --build-only
 echo "=== fuzz regression inputs and seed corpora ==="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$build/fuzz" --output-on-failure
-ECHO_FUZZ_BUILD=$build bash "$root/fuzz/run.sh" "$seconds"
+ECHO_WERROR=ON ECHO_FUZZ_BUILD=$build bash "$root/fuzz/run.sh" "$seconds"

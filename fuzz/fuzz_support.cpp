@@ -10,13 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/assets/keyboard.h"
-#include "game/assets/maps.h"
-#include "game/assets/texture.h"
-#include "game/display/back_buffer.h"
-#include "game/display/screen.h"
-#include "game/play/game_state.h"
-#include "game/play/startup.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/config.h"
 
@@ -118,23 +111,6 @@ void FuzzCloseStrayFiles() {
     target[got] = '\0';
     if (std::strncmp(target, directory, length) == 0 && target[length] == '/') close(fd);
   }
-}
-
-void FuzzResetGame() {
-  ReleaseMaps();
-  for (Texture& texture : textures) {
-    ReleaseTexture(texture);
-    texture = Texture{};
-  }
-  ReleaseTexture(markerImage);
-  markerImage = Texture{};
-  ReleaseBackBuffer();
-  gameState = GameState{};
-  for (int key = 0; key < kKeyCount; ++key) keyState[key] = 0;
-  gameConfig = GameConfig{};
-  screen = Screen{};
-  loadStep = 0;
-  frameObserver = nullptr;
 }
 
 void FuzzFail(const char* what, long value) {

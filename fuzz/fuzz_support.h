@@ -32,10 +32,6 @@ bool FuzzTempFileLeft();
 // read left open.
 void FuzzCloseStrayFiles();
 
-// Releases every block the game may hold (maps, textures, back buffer) and
-// zeroes the game's program-wide records, as at program start.
-void FuzzResetGame();
-
 // Aborts with a message: a broken expectation is a bug the fuzzer reports.
 [[noreturn]] void FuzzFail(const char* what, long value);
 

@@ -14,7 +14,9 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
+#include "game/play/frame_loop.h"
+#include "game/play/game_reset.h"
 #include "game/play/game_state.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/map_layout.h"
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   unlink("SAVEGAME.SAV");
   SimReset();
-  FuzzResetGame();
+  ResetGameRecords();
   frameObserver = CheckFrame;
 
   SimQueueKeyByte(kPressAnyKey, 0x39);
@@ -76,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end.code != 0) FuzzFail("the game did not end cleanly", end.code);
   }
   // Only an end that skipped ShutDown leaves anything to release.
-  FuzzResetGame();
+  ResetGameRecords();
   return 0;
 }

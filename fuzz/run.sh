@@ -8,7 +8,8 @@
 # that crashes, trips a sanitizer or breaks an expectation is kept in
 # fuzz/regressions/<target>/ (commit it once the bug is fixed: the regression
 # mode runs it from then on). Exit code 1 when any target found one.
-# The build directory is $ECHO_FUZZ_BUILD (default build-fuzz-clang).
+# The build directory is $ECHO_FUZZ_BUILD (default build-fuzz-clang);
+# ECHO_WERROR=ON makes every warning an error, as the test command does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ECHO_FUZZ_BUILD:-$root/build-fuzz-clang}
@@ -33,7 +34,8 @@ fi
 
 echo "=== fuzz build ($build) ==="
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DECHO_FUZZ=ON -DECHO_BUILD_SDL=OFF -DECHO_BUILD_TERM=OFF -DECHO_BUILD_TESTS=OFF >/dev/null
+  -DECHO_FUZZ=ON -DECHO_BUILD_SDL=OFF -DECHO_BUILD_TERM=OFF -DECHO_BUILD_TESTS=OFF \
+  -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null
 jobs=$(nproc)
 [ "$jobs" -gt 16 ] && jobs=16
 cmake --build "$build" -j "$jobs" --target fuzz_corpus "${targets[@]}" >/dev/null

@@ -10,17 +10,20 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
-#include "game/assets/keyboard.h"
 #include "game/assets/maps.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
+#include "game/display/palette.h"
 #include "game/display/renderer.h"
 #include "game/display/screen.h"
+#include "game/input/keyboard.h"
 #include "game/play/beeper.h"
+#include "game/play/game_reset.h"
 #include "game/play/game_state.h"
 #include "game/play/motion.h"
 #include "game/play/placement.h"
 #include "game/play/saved_game.h"
+#include "game/play/startup.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/config.h"
 
@@ -32,10 +35,10 @@ void SetUpGame() {
   FuzzWriteGameFiles();
   SimReset();
   SimSetMaxRefreshes(0);
-  FuzzResetGame();
-  ReadConfigFile("VESK.CFG");
+  ResetGameRecords();
+  ReadConfigFile(kConfigFileName);
   SetVideoMode(gameConfig.modeNumber);
-  LoadBitmap("tex10.bmp", markerImage, true);
+  if (LoadBitmap(kMarkerFileName, markerImage)) LoadColourTable(markerImage);
   AllocateBackBuffer();
   ClearBackBuffer();
   LoadTileImages();

@@ -1,4 +1,4 @@
-#include "game/play/game_state.h"
+#include "game/play/frame_loop.h"
 #include "platform/machine.h"
 
 int main() {

@@ -1,6 +1,6 @@
 #include "setup/menu_texts.h"
 
-#include "platform/common/cp852.h"
+#include "shared/cp852.h"
 
 const char* const kMenuTextsUtf8[kMenuTextCount] = {
     "Echo Maze - ustawienia",

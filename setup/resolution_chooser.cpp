@@ -8,8 +8,7 @@
 #include "setup/text_screen.h"
 #include "shared/config.h"
 #include "shared/console.h"
-
-const uint16_t kResolutionModes[kResolutionCount] = {0x100, 0x101, 0x103, 0x105, 0x107};
+#include "shared/video_modes.h"
 
 namespace {
 
@@ -25,8 +24,8 @@ int CentredColumn(const char* text) {
 // The entry of the configured mode; none for a mode that is not one of the
 // five (possible only from a hand-made file).
 int CurrentEntry() {
-  for (int entry = 0; entry < kResolutionCount; ++entry) {
-    if (kResolutionModes[entry] == gameConfig.modeNumber) return entry;
+  for (int entry = 0; entry < kVideoModeCount; ++entry) {
+    if (kVideoModeTable[entry].modeNumber == gameConfig.modeNumber) return entry;
   }
   return kNoEntry;
 }
@@ -37,7 +36,7 @@ void DrawResolutionList(int cursor, int current) {
   const char* heading = MenuTexts[kResolutionHeadingText];
   ConsoleGoto(CentredColumn(heading), kHeadingRow);
   ConsoleWrite(heading);
-  for (int entry = 0; entry < kResolutionCount; ++entry) {
+  for (int entry = 0; entry < kVideoModeCount; ++entry) {
     const char* text = MenuTexts[kFirstResolutionText + entry];
     ConsoleGoto(CentredColumn(text), kFirstEntryRow + entry);
     ConsoleSetBackground(entry == cursor ? 7 : 3);
@@ -54,10 +53,10 @@ void ChooseResolution() {
   for (;;) {
     DrawResolutionList(cursor, current);
     SetupKey key = ReadSetupKey();
-    if (IsExtended(key, kScanUp)) cursor = cursor == 0 ? kResolutionCount - 1 : cursor - 1;
-    if (IsExtended(key, kScanDown)) cursor = cursor == kResolutionCount - 1 ? 0 : cursor + 1;
+    if (IsExtended(key, kScanUp)) cursor = cursor == 0 ? kVideoModeCount - 1 : cursor - 1;
+    if (IsExtended(key, kScanDown)) cursor = cursor == kVideoModeCount - 1 ? 0 : cursor + 1;
     if (IsCharacter(key, kKeyEnter)) break;
   }
   ConsoleSetAttribute(0x30);
-  gameConfig.modeNumber = kResolutionModes[cursor];
+  gameConfig.modeNumber = kVideoModeTable[cursor].modeNumber;
 }

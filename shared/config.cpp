@@ -20,7 +20,7 @@ void ReadConfigFile(const char* fileName) {
 
 void WriteConfig() {
   OutFile file;
-  CreateOutFile(file, "VESK.CFG");
+  CreateOutFile(file, kConfigFileName);
   WriteWord(file, gameConfig.beepFrequency);
   WriteWord(file, gameConfig.beepInterval);
   WriteWord(file, gameConfig.modeNumber);

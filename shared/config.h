@@ -10,6 +10,9 @@ struct GameConfig {
   uint16_t modeNumber;     // the VESA mode number itself
 };
 
+// The file's name as both programs write it; reading finds any letter case.
+constexpr char kConfigFileName[] = "VESK.CFG";
+
 constexpr uint16_t kDefaultBeepFrequency = 2000;
 constexpr uint16_t kDefaultBeepInterval = 1;
 constexpr uint16_t kDefaultModeNumber = 0x101;
@@ -20,5 +23,5 @@ extern GameConfig gameConfig;
 // opened. A file shorter than 6 bytes stops the program with error 100.
 void ReadConfigFile(const char* fileName);
 
-// Writes gameConfig to "VESK.CFG", replacing the old file at once and whole.
+// Writes gameConfig to kConfigFileName, replacing the old file at once and whole.
 void WriteConfig();

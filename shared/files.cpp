@@ -252,6 +252,8 @@ void CreateOutFile(OutFile& file, const char* name) {
   }
   if (replacing) fchmod(fd, oldMode);
   file.fd = fd;
+  // From now on a run-time error stop must take the temporary file with it.
+  AddRunTimeErrorCleanUp(RemovePendingTempFile);
   CopyName(pendingTemp, sizeof pendingTemp, file.tempName);
 }
 

@@ -1,11 +1,27 @@
 #include "shared/run_time_error.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/machine.h"
-#include "shared/files.h"
+
+namespace {
+
+void (*cleanUpSteps[kCleanUpSteps])() = {};
+int cleanUpCount = 0;
+
+void RunCleanUpSteps() {
+  for (int i = 0; i < cleanUpCount; ++i) cleanUpSteps[i]();
+}
+
+}  // namespace
+
+void AddRunTimeErrorCleanUp(void (*step)()) {
+  for (int i = 0; i < cleanUpCount; ++i) {
+    if (cleanUpSteps[i] == step) return;
+  }
+  if (step == nullptr || cleanUpCount == kCleanUpSteps) return;
+  cleanUpSteps[cleanUpCount++] = step;
+}
 
 const char* RunTimeErrorText(int errorNumber) {
   switch (errorNumber) {
@@ -22,7 +38,7 @@ const char* RunTimeErrorText(int errorNumber) {
 }
 
 void RunTimeError(int errorNumber, const char* file) {
-  RemovePendingTempFile();
+  RunCleanUpSteps();
   char line[512];
   if (file != nullptr && file[0] != '\0') {
     std::snprintf(line, sizeof line, "Runtime error %d: %s (%s)", errorNumber,
@@ -36,13 +52,3 @@ void RunTimeError(int errorNumber, const char* file) {
   MachineReportFailure(line);
   MachineEndProgram(errorNumber);
 }
-
-void* AllocateBlock(size_t bytes) {
-  size_t rounded = (bytes + 63) / 64 * 64;
-  if (rounded == 0) rounded = 64;
-  void* block = std::aligned_alloc(64, rounded);
-  if (block == nullptr) RunTimeError(203, nullptr);
-  return block;
-}
-
-void ReleaseBlock(void* block) { std::free(block); }

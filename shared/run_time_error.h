@@ -2,15 +2,15 @@
 // "Runtime error N: what happened (file)", and exit code N.
 #pragma once
 
-#include <cstddef>
-
-// Stops the program. file may be null when no file is involved.
+// Stops the program. file may be null when no file is involved. The clean-up
+// steps registered below run first, in the order they were registered.
 [[noreturn]] void RunTimeError(int errorNumber, const char* file);
 
 // The words for an error number ("access denied").
 const char* RunTimeErrorText(int errorNumber);
 
-// Allocates a block, 64-byte aligned; stops with error 203 (out of memory)
-// when it cannot be had.
-void* AllocateBlock(size_t bytes);
-void ReleaseBlock(void* block);
+// Registers a step for the stop to run before it reports, such as removing a
+// half-written file. Registering a step twice keeps one; there is room for
+// kCleanUpSteps.
+constexpr int kCleanUpSteps = 8;
+void AddRunTimeErrorCleanUp(void (*step)());

@@ -1,8 +1,7 @@
 #include "game/assets/maps.h"
 
-#include "game/play/startup.h"
 #include "shared/files.h"
-#include "shared/run_time_error.h"
+#include "shared/memory.h"
 
 TileMap* levelMaps[kLevelCount] = {};
 
@@ -18,17 +17,6 @@ bool LoadMap(const char* fileName, uint8_t levelIndex) {
   ReadBytes(file, map->cells, sizeof map->cells);
   CloseInFile(file);
   return true;
-}
-
-void LoadMaps() {
-  for (int level = 0; level < kLevelCount; ++level) {
-    char name[16];
-    MapFileName(level, name);
-    if (!LoadMap(name, static_cast<uint8_t>(level))) {
-      FatalErrorForFile("ERROR 1: FILE NOT FOUND", name);
-    }
-    AdvanceLoadingBar();
-  }
 }
 
 void ReleaseMaps() {

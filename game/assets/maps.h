@@ -7,7 +7,8 @@
 
 extern TileMap* levelMaps[kLevelCount];
 
-// Returns false, changing nothing, when the file cannot be opened.
+// Loads a map file into levelMaps[levelIndex]. Returns false, changing
+// nothing, when the file cannot be opened; a file shorter than 4096 bytes
+// stops the program with error 100.
 bool LoadMap(const char* fileName, uint8_t levelIndex);
-void LoadMaps();
 void ReleaseMaps();

@@ -4,7 +4,7 @@
 
 #include "game/assets/texture.h"
 #include "game/display/screen.h"
-#include "shared/run_time_error.h"
+#include "shared/memory.h"
 
 uint8_t* backBuffer = nullptr;
 
@@ -88,9 +88,4 @@ void DrawImage(int32_t x, int32_t y, const Texture& image) {
     source += w;
     target += W;
   }
-}
-
-void ShowDiskMarker() {
-  DrawImage(screen.width - 8, screen.height - 8, markerImage);
-  Present();
 }

@@ -15,4 +15,3 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour);  // no clipping
 void ClearBackBuffer();
 void Present();  // does not wait for the retrace
 void DrawImage(int32_t x, int32_t y, const Texture& image);  // clipped, opaque
-void ShowDiskMarker();

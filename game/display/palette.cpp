@@ -8,16 +8,25 @@
 namespace {
 
 constexpr int kPaletteEntries = 256;
-constexpr int kColourTableOffset = 54;  // in the bitmap header: blue, green, red, reserved
-constexpr int kFadeSteps = 64;          // one more than a 6-bit component needs
+constexpr int kFadeSteps = 64;  // one more than a 6-bit component needs
 
-// Entry i of the saved palette (slot 0's colour table), 8-bit components
-// brought down to the DAC's six bits.
+// An 8-bit component of a colour table brought down to the DAC's six bits.
+constexpr uint8_t DacComponentFrom8Bit(uint8_t component8) {
+  return static_cast<uint8_t>(component8 / 4);
+}
+
+// Entry i of a picture's colour table (blue, green, red, reserved) as DAC
+// components.
+void TableColour(const Texture& image, int i, uint8_t& red, uint8_t& green, uint8_t& blue) {
+  const uint8_t* entry = image.header + kColourTableOffset + 4 * i;
+  blue = DacComponentFrom8Bit(entry[0]);
+  green = DacComponentFrom8Bit(entry[1]);
+  red = DacComponentFrom8Bit(entry[2]);
+}
+
+// Entry i of the saved palette, slot 0's colour table.
 void SavedColour(int i, uint8_t& red, uint8_t& green, uint8_t& blue) {
-  const uint8_t* entry = textures[0].header + kColourTableOffset + 4 * i;
-  blue = static_cast<uint8_t>(entry[0] / 4);
-  green = static_cast<uint8_t>(entry[1] / 4);
-  red = static_cast<uint8_t>(entry[2] / 4);
+  TableColour(textures[kFloorSlot], i, red, green, blue);
 }
 
 uint8_t Darker(uint8_t component) { return component > 0 ? component - 1 : 0; }
@@ -37,6 +46,15 @@ void ReadDacColour(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
   red = MachineDacReadData();
   green = MachineDacReadData();
   blue = MachineDacReadData();
+}
+
+void LoadColourTable(const Texture& image) {
+  SetDacWriteIndex(0);
+  for (int i = 0; i < kPaletteEntries; ++i) {
+    uint8_t red, green, blue;
+    TableColour(image, i, red, green, blue);
+    WriteDacColour(red, green, blue);
+  }
 }
 
 void RestorePalette() {

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr int kFloorSlot = 0;
-constexpr int kWallSlot = 1;
-constexpr int kMarkerSlot = 2;  // + direction: up, right, down, left
-
 // Largest integer not above value / kCellSize.
 int32_t FloorDivCell(int32_t value) {
   int32_t quotient = value / kCellSize;

@@ -5,11 +5,6 @@
 #include "platform/machine.h"
 #include "shared/console.h"
 
-const VideoMode kVideoModeTable[kVideoModeCount] = {
-    {0x100, 640, 400},  {0x101, 640, 480},   {0x103, 800, 600},
-    {0x105, 1024, 768}, {0x107, 1280, 1024},
-};
-
 Screen screen = {};
 
 namespace {

@@ -3,14 +3,7 @@
 
 #include <cstdint>
 
-struct VideoMode {
-  uint16_t modeNumber;
-  int32_t width;
-  int32_t height;
-};
-
-constexpr int kVideoModeCount = 5;
-extern const VideoMode kVideoModeTable[kVideoModeCount];
+#include "shared/video_modes.h"
 
 struct Screen {
   int32_t width;

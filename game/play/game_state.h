@@ -19,16 +19,3 @@ struct GameState {
 };
 
 extern GameState gameState;
-
-// Called at the end of every pass of the frame loop, the passes cut short by
-// F3 included, when set; the pass that ends the game calls it just before
-// shutdown. Tools that watch the game (the trace of game-sim) set it; the game
-// itself never does.
-extern void (*frameObserver)();
-
-// The BIOS tick count, read when play begins and when it ends.
-int32_t ReadBiosTicks();
-
-// The main routine of the game: start-up, the frame loop, shutdown. Never
-// returns.
-[[noreturn]] void RunGame();

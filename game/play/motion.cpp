@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "game/assets/keyboard.h"
 #include "game/assets/maps.h"
+#include "game/input/keyboard.h"
 #include "game/play/game_state.h"
 #include "shared/map_layout.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "game/assets/keyboard.h"
-#include "game/display/back_buffer.h"
+#include "game/display/disk_marker.h"
+#include "game/input/keyboard.h"
 #include "game/play/game_state.h"
 #include "game/play/placement.h"
 #include "shared/files.h"

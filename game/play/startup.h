@@ -1,14 +1,12 @@
-// Start-up, shutdown, the fatal-error screen and the loading bar.
+// Start-up: the configuration, the screen mode, and the loading sequence
+// with its title and loading screens. A file it cannot do without ends the
+// program on the fatal-error screen.
 #pragma once
-
-#include <cstdint>
-
-extern uint8_t loadStep;  // loading-bar blocks drawn so far, 0 to 9
 
 void ReadConfig();  // the game's reader: disk marker, then VESK.CFG
 void StartUp();
-[[noreturn]] void ShutDown();
-[[noreturn]] void FatalError(const char* message);
-// The same, with a second row that names the file start-up could not open.
-[[noreturn]] void FatalErrorForFile(const char* message, const char* fileName);
-void AdvanceLoadingBar();
+
+// The steps of the loading sequence, in the order StartUp runs them.
+void LoadTitleImages();  // slots 6 to 8; a missing or bad one stays empty
+void LoadTileImages();   // slots 0 to 5, a bar block each
+void LoadMaps();         // map1.map to map3.map, a bar block each

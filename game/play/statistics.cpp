@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shared/console.h"
+
 namespace {
 
 // One tick as the statistics have always counted it, not as 1/18.2.
 constexpr double kSecondsPerTick = 0.054945054;
 constexpr double kMinutesPerTick = 0.00091575;
+constexpr int kLineBytes = 96;
 
 // The BIOS tick count restarts at midnight after this many ticks of a day.
 constexpr int64_t kTicksPerDay = 1573040;
@@ -18,6 +21,11 @@ int64_t ElapsedTicks(int32_t startTicks, int32_t endTicks) {
   int64_t elapsed = static_cast<int64_t>(endTicks) - startTicks;
   if (endTicks < startTicks) elapsed += kTicksPerDay;
   return elapsed;
+}
+
+void WriteLine(const char* text) {
+  ConsoleWrite(text);
+  ConsoleNewLine();
 }
 
 }  // namespace
@@ -49,4 +57,15 @@ void FormatRateLine(int32_t frameCount, int32_t startTicks, int32_t endTicks, ch
   const double seconds = static_cast<double>(e) * kSecondsPerTick;
   const long long rate = std::llround(static_cast<double>(frameCount) / seconds);
   std::snprintf(line, lineBytes, "%lld fps", rate);
+}
+
+void PrintStatistics(int32_t frameCount, int32_t startTicks, int32_t endTicks) {
+  char line[kLineBytes];
+  WriteLine(kTitleBanner);
+  FormatFramesLine(frameCount, line, sizeof line);
+  WriteLine(line);
+  FormatTimeLine(startTicks, endTicks, line, sizeof line);
+  WriteLine(line);
+  FormatRateLine(frameCount, startTicks, endTicks, line, sizeof line);
+  WriteLine(line);
 }

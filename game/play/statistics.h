@@ -12,3 +12,6 @@ void FormatFramesLine(int32_t frameCount, char* line, size_t lineBytes);
 void FormatTimeLine(int32_t startTicks, int32_t endTicks, char* line, size_t lineBytes);
 void FormatRateLine(int32_t frameCount, int32_t startTicks, int32_t endTicks, char* line,
                     size_t lineBytes);
+
+// The banner and the three lines on the text console, each ending its row.
+void PrintStatistics(int32_t frameCount, int32_t startTicks, int32_t endTicks);

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "platform/common/cp852.h"
 #include "platform/machine.h"
+#include "shared/cp852.h"
 
 namespace {
 

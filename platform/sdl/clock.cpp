@@ -21,7 +21,7 @@ double SecondsSinceMidnight(int& hours, int& minutes, int& seconds, long& nanose
   minutes = local.tm_min;
   seconds = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
   nanoseconds = now.tv_nsec;
-  return hours * 3600.0 + minutes * 60.0 + seconds + now.tv_nsec / 1e9;
+  return hours * 3600.0 + minutes * 60.0 + seconds + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ void Render(void*, Uint8* stream, int bytes) {
         int64_t drift = offset - target;
         if (drift > kDriftTolerance || drift < -kDriftTolerance) offset = target;
         // A late callback must not cut the start off a click: move it whole.
-        int64_t start = ClockSample(event.timeNs) + offset;
-        if (start < wave.position) offset += wave.position - start;
+        const int64_t clickStart = ClockSample(event.timeNs) + offset;
+        if (clickStart < wave.position) offset += wave.position - clickStart;
       }
       int64_t at = ClockSample(event.timeNs) + offset;
       if (at >= end) break;

@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "platform/common/cp852.h"
+#include "shared/cp852.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/common/cp852.h"
 #include "platform/machine.h"
 #include "platform/term/term_signals.h"
+#include "shared/cp852.h"
 
 namespace {
 

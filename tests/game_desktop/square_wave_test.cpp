@@ -50,7 +50,7 @@ TEST(SquareWave, TheTonePlaysTheTimerClockOverTheDivisorExactly) {
     int crossings = 0;
     for (int i = from; i < from + total; ++i) {
       if (out[i - 1] < 0 && out[i] >= 0) {
-        const double at = i - 1 + out[i - 1] / (out[i - 1] - out[i]);
+        const double at = static_cast<float>(i - 1) + out[i - 1] / (out[i - 1] - out[i]);
         if (first < 0) first = at;
         last = at;
         ++crossings;

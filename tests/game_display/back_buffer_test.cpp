@@ -5,6 +5,7 @@
 #include "display_fixture.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
+#include "game/display/disk_marker.h"
 #include "game/display/screen.h"
 #include "shared/run_time_error.h"
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"FarLeft", INT32_MIN, 0, 32, 32, 0},
         DrawCase{"FarRight", INT32_MAX, 0, 32, 32, 0},
         DrawCase{"FarAbove", 0, INT32_MIN + 1, 32, 32, 0}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DrawCase>& testCase) { return std::string(testCase.param.name); });
 
 struct SizeCase {
   int32_t width, height;

@@ -7,43 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/assets/keyboard.h"
-#include "game/assets/maps.h"
 #include "game/display/back_buffer.h"
 #include "game/display/screen.h"
-#include "game/play/game_state.h"
+#include "game/play/game_reset.h"
 #include "platform/sim/sim_machine.h"
-#include "shared/console.h"
-#include "shared/run_time_error.h"
-
-namespace {
-
-void ClearTextures() {
-  for (Texture& texture : textures) {
-    ReleaseTexture(texture);
-    std::memset(texture.header, 0, sizeof texture.header);
-  }
-  ReleaseTexture(markerImage);
-  std::memset(markerImage.header, 0, sizeof markerImage.header);
-}
-
-void ClearRecords() {
-  ClearTextures();
-  ReleaseMaps();
-  ReleaseBackBuffer();
-  screen = Screen{};
-  gameState = GameState{};
-  for (auto& key : keyState) key = 0;
-  ConsoleSetAttribute(0x07);
-  ConsoleGoto(1, 1);
-}
-
-}  // namespace
+#include "shared/memory.h"
 
 void DisplayTest::SetUp() {
   SimSetEndThrows(true);
   SimReset();
-  ClearRecords();
+  ResetGameRecords();
   char pattern[] = "/tmp/echo-display-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   directory_ = pattern;
@@ -52,7 +25,7 @@ void DisplayTest::SetUp() {
 }
 
 void DisplayTest::TearDown() {
-  ClearRecords();
+  ResetGameRecords();
   std::filesystem::current_path(oldDirectory_);
   std::filesystem::remove_all(directory_);
 }

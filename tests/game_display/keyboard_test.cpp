@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "display_fixture.h"
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
 #include "shared/retrace.h"
 
 namespace {
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandlerCase{"PrefixE1ClearsEntry61h", {0x61, 0xE1}, {{0x61, 0}}},
         HandlerCase{"HighestCode", {0x7F}, {{127, 1}}},
         HandlerCase{"ReleaseWithoutPress", {0xBD}, {{kKeyF3, 0}}}),
-    [](const ::testing::TestParamInfo<HandlerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HandlerCase>& testCase) { return std::string(testCase.param.name); });
 
 using KeyboardTest = DisplayTest;
 

@@ -7,6 +7,7 @@
 #include "display_fixture.h"
 #include "game/assets/maps.h"
 #include "game/display/screen.h"
+#include "game/play/loading_screen.h"
 #include "game/play/startup.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/display/renderer.h"
 #include "game/display/screen.h"
 #include "game/play/game_state.h"
-#include "shared/run_time_error.h"
+#include "shared/memory.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class RendererTest : public DisplayTest {
     StartGraphics(modeNumber);
     MakeTexture(textures[0], 32, 32, FloorPixel);
     MakeTexture(textures[1], 32, 32, WallPixel);
-    for (int d = 0; d < 4; ++d) MakeUniformTexture(textures[2 + d], 32, 32, kMarkerColour + d);
+    for (int d = 0; d < 4; ++d) MakeUniformTexture(textures[2 + d], 32, 32, static_cast<uint8_t>(kMarkerColour + d));
     for (TileMap*& map : levelMaps) {
       map = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
       std::memset(map->cells, kCellFloor, sizeof map->cells);

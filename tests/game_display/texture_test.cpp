@@ -12,6 +12,7 @@
 #include "game/display/back_buffer.h"
 #include "game/display/palette.h"
 #include "game/display/screen.h"
+#include "game/play/loading_screen.h"
 #include "game/play/startup.h"
 
 namespace {
@@ -44,13 +45,13 @@ using TextureTest = DisplayTest;
 
 TEST_F(TextureTest, MissingOrReadOnlyFileLeavesTheTextureEmpty) {
   Texture texture{};
-  EXPECT_EQ(LoadBitmapFile("tex1.bmp", texture, true), kBitmapMissing);
-  EXPECT_FALSE(LoadBitmap("tex1.bmp", texture, true));
+  EXPECT_EQ(LoadBitmapFile("tex1.bmp", texture), kBitmapMissing);
+  EXPECT_FALSE(LoadBitmap("tex1.bmp", texture));
   EXPECT_TRUE(IsEmpty(texture));
 
   WriteFileBytes("tex2.bmp", PatternBitmap(32, 32));
   ASSERT_EQ(chmod("tex2.bmp", 0444), 0);
-  EXPECT_FALSE(LoadBitmap("tex2.bmp", texture, false));
+  EXPECT_FALSE(LoadBitmap("tex2.bmp", texture));
   EXPECT_TRUE(IsEmpty(texture));
 }
 
@@ -59,7 +60,7 @@ TEST_F(TextureTest, RowsAreTurnedUprightAndTheHeaderIsKept) {
   ASSERT_EQ(file.size(), 2102u);
   WriteFileBytes("tex1.bmp", file);
   Texture texture{};
-  ASSERT_TRUE(LoadBitmap("tex1.bmp", texture, false));
+  ASSERT_TRUE(LoadBitmap("tex1.bmp", texture));
   EXPECT_EQ(TextureWidth(texture), 32);
   EXPECT_EQ(TextureHeight(texture), 32);
   EXPECT_EQ(0, std::memcmp(texture.header, file.data(), kBitmapHeaderBytes));
@@ -75,7 +76,7 @@ TEST_F(TextureTest, PixelsAreReadFromByte1078WhateverTheOffsetFieldSays) {
   file[11] = 0x07;
   WriteFileBytes("tex1.bmp", file);
   Texture texture{};
-  ASSERT_TRUE(LoadBitmap("tex1.bmp", texture, false));
+  ASSERT_TRUE(LoadBitmap("tex1.bmp", texture));
   EXPECT_EQ(Row(texture, 0), Tail(file, 32));
   ReleaseTexture(texture);
 }
@@ -85,7 +86,7 @@ TEST_F(TextureTest, PaddedRowsOfWidth30ComeOutSheared) {
   for (int i = 0; i < 4 * 32; ++i) file.push_back(static_cast<uint8_t>(i));  // rows padded to 32
   WriteFileBytes("tex1.bmp", file);
   Texture texture{};
-  ASSERT_TRUE(LoadBitmap("tex1.bmp", texture, false));
+  ASSERT_TRUE(LoadBitmap("tex1.bmp", texture));
   // Rows are taken 30 bytes apart: the bottom row is bytes 0-29, the one above
   // it 30-59 (two padding bytes and 28 of the next stored row).
   for (int r = 0; r < 4; ++r) {
@@ -96,7 +97,7 @@ TEST_F(TextureTest, PaddedRowsOfWidth30ComeOutSheared) {
   ReleaseTexture(texture);
 }
 
-TEST_F(TextureTest, ColourTableGoesIntoThePaletteOnlyWhenAsked) {
+TEST_F(TextureTest, LoadingLeavesThePaletteAndTheColourTableReplacesIt) {
   std::vector<uint8_t> file = PatternBitmap(8, 8);
   SetColourTableEntry(file, 9, 255, 128, 4);
   SetColourTableEntry(file, 255, 3, 7, 252);
@@ -105,12 +106,14 @@ TEST_F(TextureTest, ColourTableGoesIntoThePaletteOnlyWhenAsked) {
   WriteDacColour(11, 12, 13);
 
   Texture quiet{};
-  ASSERT_TRUE(LoadBitmap("tex10.bmp", quiet, false));
+  ASSERT_TRUE(LoadBitmap("tex10.bmp", quiet));
   EXPECT_EQ(DacEntry(9), (Colour{0, 0, 0}));
   EXPECT_EQ(DacEntry(200), (Colour{11, 12, 13}));
 
   Texture marker{};
-  ASSERT_TRUE(LoadBitmap("tex10.bmp", marker, true));
+  ASSERT_TRUE(LoadBitmap("tex10.bmp", marker));
+  EXPECT_EQ(DacEntry(9), (Colour{0, 0, 0}));
+  LoadColourTable(marker);
   EXPECT_EQ(DacEntry(9), (Colour{1, 32, 63}));
   EXPECT_EQ(DacEntry(255), (Colour{63, 1, 0}));
   EXPECT_EQ(DacEntry(200), (Colour{0, 0, 0}));  // all 256 entries are written
@@ -131,8 +134,8 @@ TEST_P(RefusedSizeTest, IsRefusedAndChangesNothing) {
   file.resize(file.size() + 64, 0);
   WriteFileBytes("tex7.bmp", file);
   Texture texture{};
-  EXPECT_EQ(LoadBitmapFile("tex7.bmp", texture, true), kBitmapBadSize);
-  EXPECT_FALSE(LoadBitmap("tex7.bmp", texture, true));
+  EXPECT_EQ(LoadBitmapFile("tex7.bmp", texture), kBitmapBadSize);
+  EXPECT_FALSE(LoadBitmap("tex7.bmp", texture));
   EXPECT_TRUE(IsEmpty(texture));
   EXPECT_EQ(DacEntry(1), (Colour{0, 0, 0}));
 }
@@ -143,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"NegativeWidth", -32, 32}, SizeCase{"TopDown", 32, -32},
                       SizeCase{"TooWide", 4097, 1}, SizeCase{"TooTall", 1, 4097},
                       SizeCase{"MostNegative", INT32_MIN, 1}, SizeCase{"Huge", INT32_MAX, INT32_MAX}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase>& testCase) { return std::string(testCase.param.name); });
 
 class AcceptedSizeTest : public DisplayTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -153,7 +156,7 @@ TEST_P(AcceptedSizeTest, LoadsEveryPixel) {
   std::vector<uint8_t> file = PatternBitmap(w, h);
   WriteFileBytes("tex7.bmp", file);
   Texture texture{};
-  ASSERT_EQ(LoadBitmapFile("tex7.bmp", texture, false), kBitmapLoaded);
+  ASSERT_EQ(LoadBitmapFile("tex7.bmp", texture), kBitmapLoaded);
   EXPECT_EQ(Row(texture, 0), Tail(file, static_cast<size_t>(w)));
   EXPECT_EQ(Row(texture, h - 1),
             std::vector<uint8_t>(file.begin() + 1078, file.begin() + 1078 + w));
@@ -165,19 +168,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeCase{"OnePixel", 1, 1}, SizeCase{"Widest", 4096, 1},
                       SizeCase{"Tallest", 1, 4096}, SizeCase{"Beyond16Bits", 300, 300},
                       SizeCase{"Largest", 4096, 4096}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TextureTest, AFileThatEndsTooEarlyStopsWithError100) {
   std::vector<uint8_t> file = PatternBitmap(32, 32);
   file.pop_back();
   WriteFileBytes("tex1.bmp", file);
   Texture texture{};
-  EXPECT_EQ(EndCode([&] { LoadBitmap("tex1.bmp", texture, false); }), 100);
+  EXPECT_EQ(EndCode([&] { LoadBitmap("tex1.bmp", texture); }), 100);
   ReleaseTexture(texture);
 
   WriteFileBytes("tex2.bmp", std::vector<uint8_t>(500, 1));  // not even a whole header
   Texture other{};
-  EXPECT_EQ(EndCode([&] { LoadBitmap("tex2.bmp", other, false); }), 100);
+  EXPECT_EQ(EndCode([&] { LoadBitmap("tex2.bmp", other); }), 100);
   EXPECT_TRUE(IsEmpty(other));
 }
 

@@ -87,7 +87,7 @@ std::vector<uint8_t> GameDirectory::OpenMap(int startColumn, int startRow, int e
 }
 
 void GameDirectory::WriteStandardGame() {
-  for (int i = 1; i <= 6; ++i) WriteBitmap("tex" + std::to_string(i) + ".bmp", 32, 32, 10 * i);
+  for (int i = 1; i <= 6; ++i) WriteBitmap("tex" + std::to_string(i) + ".bmp", 32, 32, static_cast<uint8_t>(10 * i));
   WriteBitmap("tex7.bmp", 320, 20, 70);   // title, at row 20
   WriteBitmap("tex8.bmp", 320, 20, 80);   // loading picture, at row 171
   WriteBitmap("tex9.bmp", 100, 10, 90);   // prompt

@@ -104,7 +104,7 @@ TEST_P(HoldingRight, AcceleratesGlidesAndStopsByTheMotionRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrows, HoldingRight, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Grey" : "Pad"; });
+                         [](const auto& testCase) { return testCase.param ? "Grey" : "Pad"; });
 
 // ---- playing through -------------------------------------------------------
 
@@ -149,8 +149,8 @@ TEST_P(PlayingThrough, AllThreeLevelsEndWithTheStatistics) {
 
 // From midnight, and from 100 ticks before it, so that play crosses it.
 INSTANTIATE_TEST_SUITE_P(StartTicks, PlayingThrough, ::testing::Values(0, 1573040 - 100),
-                         [](const auto& info) {
-                           return info.param == 0 ? "FromMidnight" : "AcrossMidnight";
+                         [](const auto& testCase) {
+                           return testCase.param == 0 ? "FromMidnight" : "AcrossMidnight";
                          });
 
 TEST(PlayStatistics, FromTenSecondsBeforeMidnightToFiveAfterReads15Seconds) {
@@ -307,8 +307,8 @@ TEST_P(MissingFileAtLoading, StopsWithFileNotFoundAfterTheBlocksBeforeIt) {
 INSTANTIATE_TEST_SUITE_P(TilesAndMaps, MissingFileAtLoading,
                          ::testing::Values(MissingFile{"tex1.bmp", 0}, MissingFile{"tex4.bmp", 3},
                                            MissingFile{"map3.map", 8}),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& testCase) {
+                           std::string name = testCase.param.name;
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });
@@ -376,8 +376,8 @@ TEST_P(MemoryCheck, NeedsABlockOf190000Bytes) {
 
 INSTANTIATE_TEST_SUITE_P(Threshold, MemoryCheck,
                          ::testing::Values(MemoryCase{189999, 1}, MemoryCase{190000, 0}),
-                         [](const auto& info) {
-                           return "Largest" + std::to_string(info.param.largestBlock);
+                         [](const auto& testCase) {
+                           return "Largest" + std::to_string(testCase.param.largestBlock);
                          });
 
 // ---- settings reach the play -----------------------------------------------
@@ -442,6 +442,6 @@ INSTANTIATE_TEST_SUITE_P(
         // F3 held with the keyboard's repeat: time runs on to the limit.
         EndCase{"F3RepeatingForever", "@112 tap Space\nrepeat 3 30\nplay press F3\n", 91,
                 "refresh limit"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

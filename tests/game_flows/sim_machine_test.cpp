@@ -27,7 +27,9 @@ void RecordByte(uint8_t byte) { received.push_back(byte); }
 
 TEST_F(SimMachineTest, DacWritesAdvanceTheIndexAndKeepSixBits) {
   MachineDacWriteIndex(255);
-  for (uint8_t value : {0xFF, 0x41, 0x80, 1, 2, 3}) MachineDacWriteData(value);
+  for (uint8_t value : {uint8_t{0xFF}, uint8_t{0x41}, uint8_t{0x80}, uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+    MachineDacWriteData(value);
+  }
   EXPECT_EQ(SimDac().entries[255][0], 63);
   EXPECT_EQ(SimDac().entries[255][1], 1);
   EXPECT_EQ(SimDac().entries[255][2], 0);

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{"ProductWraps", 2, 0, 32768, 0},
                       PeriodCase{"ProductWrapsToARemainder", 3, 0, 32768, 32768},
                       PeriodCase{"IntervalZero", 40, 10, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BeeperTest, CellsComeFromTheTopLeftCornerAndTruncateTowardZero) {
   gameState.exitX = 0;

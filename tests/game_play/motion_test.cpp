@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
 #include "game/play/game_state.h"
 #include "game/play/motion.h"
 #include "tests/game_play/play_fixture.h"
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PriorityCase{"LeftAndRight", kKeyLeft, kKeyRight, 3, -1, 0},
                       PriorityCase{"UpAndDown", kKeyUp, kKeyDown, 0, 0, -1},
                       PriorityCase{"RightAlone", kKeyRight, kKeyRight, 1, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct BlockCase {
   const char* name;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"AlignedWallBeside", 32, 2, false},
                       BlockCase{"AlignedWallAbove", 32, 1, true},
                       BlockCase{"SpanningNoWall", 40, 3, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MotionTest, RunningRightIntoAWallStopsAtTheCellsLeftEdge) {
   // Wall in column 5 of row 3: the player stops in column 4, at x = 128.
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WorldEdgeCase{"Down", kKeyDown, 1000, 2016},
                       WorldEdgeCase{"DownInTheCorner", kKeyDown, 2016, 2016},
                       WorldEdgeCase{"RightInTheCorner", kKeyRight, 2016, 2016}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MotionTest, ABlockedKeyDropsTheSpeedThatATurnWouldKeep) {
   SetCell(0, 10, 9, kCellWall);  // above the player

@@ -7,33 +7,25 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/assets/keyboard.h"
 #include "game/assets/maps.h"
-#include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
 #include "game/display/screen.h"
+#include "game/input/keyboard.h"
+#include "game/play/game_reset.h"
 #include "game/play/game_state.h"
-#include "game/play/startup.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/config.h"
-#include "shared/console.h"
-#include "shared/run_time_error.h"
+#include "shared/memory.h"
 
 void PlayTest::SetUp() {
   SimSetEndThrows(true);
   SimReset();
-  gameState = GameState{};
+  ResetGameRecords();
   gameConfig = GameConfig{kDefaultBeepFrequency, kDefaultBeepInterval, kDefaultModeNumber};
-  ReleaseMaps();
   for (int level = 0; level < kLevelCount; ++level) {
     levelMaps[level] = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
     *levelMaps[level] = TileMap{};
   }
-  for (int key = 0; key < kKeyCount; ++key) keyState[key] = 0;
-  screen = Screen{};
-  loadStep = 0;
-  frameObserver = nullptr;
-  ConsoleSetAttribute(0x07);  // as the program starts
 
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -45,16 +37,7 @@ void PlayTest::SetUp() {
 }
 
 void PlayTest::TearDown() {
-  ReleaseBackBuffer();
-  ReleaseMaps();
-  for (Texture& texture : textures) {
-    ReleaseTexture(texture);
-    std::memset(texture.header, 0, sizeof texture.header);
-  }
-  ReleaseTexture(markerImage);
-  std::memset(markerImage.header, 0, sizeof markerImage.header);
-  screen = Screen{};
-  frameObserver = nullptr;
+  ResetGameRecords();
   if (!previousDirectory.empty()) (void)chdir(previousDirectory.c_str());
   if (!directory.empty()) {
     std::error_code ignored;

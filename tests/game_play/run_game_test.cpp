@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/assets/keyboard.h"
 #include "game/assets/maps.h"
+#include "game/input/keyboard.h"
+#include "game/play/frame_loop.h"
 #include "game/play/game_state.h"
 #include "platform/sim/sim_machine.h"
 #include "tests/game_play/play_fixture.h"

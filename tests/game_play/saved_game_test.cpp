@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/assets/keyboard.h"
 #include "game/display/screen.h"
+#include "game/input/keyboard.h"
 #include "game/play/game_state.h"
 #include "game/play/saved_game.h"
 #include "tests/game_play/play_fixture.h"
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IgnoredCase{"ColumnSixtyFour", {0x00, 0x40, 0x00}, false},
                       IgnoredCase{"RowSixtyFour", {0x00, 0x00, 0x40}, false},
                       IgnoredCase{"AllMax", {0xFF, 0xFF, 0xFF}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SavedGameTest, AShortFileStopsWithError100) {
   for (const std::vector<uint8_t>& bytes :

@@ -1,12 +1,15 @@
 #include <cstring>
 #include <string>
 
-#include "game/assets/keyboard.h"
 #include "game/assets/maps.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
 #include "game/display/screen.h"
+#include "game/input/keyboard.h"
+#include "game/play/fatal_error.h"
 #include "game/play/game_state.h"
+#include "game/play/loading_screen.h"
+#include "game/play/shutdown.h"
 #include "game/play/startup.h"
 #include "platform/sim/sim_machine.h"
 #include "tests/game_play/play_fixture.h"
@@ -142,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FatalCase{"FileNotFound", "ERROR 1: FILE NOT FOUND", 29},
                       FatalCase{"TooSmallOfMemory", "ERROR 2: TOO SMALL OF MEMORY", 26},
                       FatalCase{"OneCharacter", "X", 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FatalErrorTest, AnOverlongMessageIsCutToOneLineOfTheCopy) {
   std::string message(300, 'M');

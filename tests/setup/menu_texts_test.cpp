@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/cp852.h"
+#include "shared/cp852.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace {

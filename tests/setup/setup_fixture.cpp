@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/common/cp852.h"
 #include "platform/sim/sim_machine.h"
 #include "setup/random.h"
 #include "setup/run_setup.h"
 #include "shared/console.h"
+#include "shared/cp852.h"
 #include "tools/setup-sim/key_script.h"
 
 std::string DirectoryListing() {

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/common/cp852.h"
 #include "platform/machine.h"
 #include "shared/console.h"
+#include "shared/cp852.h"
 #include "shared/retrace.h"
 #include "shared/run_time_error.h"
 

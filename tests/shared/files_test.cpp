@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/sim/sim_machine.h"
+#include "tests/shared/stop_code.h"
 #include "tests/shared/temp_dir.h"
 
 namespace {
@@ -27,15 +28,6 @@ class FilesTest : public ::testing::Test {
   }
   TempDir dir;
 };
-
-int StopCode(void (*action)()) {
-  try {
-    action();
-  } catch (const SimProgramEnded& ended) {
-    return ended.code;
-  }
-  return -1;
-}
 
 bool OnlyEntriesAre(std::initializer_list<std::string> names) {
   size_t count = 0;

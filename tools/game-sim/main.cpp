@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/frame_loop.h"
 #include "game/play/game_state.h"
 #include "platform/machine.h"
 #include "platform/sim/sim_machine.h"

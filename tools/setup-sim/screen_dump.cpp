@@ -1,7 +1,7 @@
 #include "tools/setup-sim/screen_dump.h"
 
-#include "platform/common/cp852.h"
 #include "platform/machine.h"
+#include "shared/cp852.h"
 
 void WriteScreenDump(std::FILE* stream, const uint8_t* textMemory, const char* label) {
   std::fprintf(stream, "screen: %s\n", label);

@@ -1,4 +1,4 @@
-#include "game/assets/keyboard.h"
+#include "game/input/keyboard.h"
 
 #include "platform/machine.h"
 

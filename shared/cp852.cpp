@@ -1,4 +1,4 @@
-#include "platform/common/cp852.h"
+#include "shared/cp852.h"
 
 // Code page 852 as the text screen shows it: 00h-1Fh and 7Fh as the glyphs
 // of the video card's character set, 20h-7Eh ASCII, 80h-FFh Central
