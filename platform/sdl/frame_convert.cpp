@@ -4,6 +4,7 @@
 
 #include "platform/common/dac.h"
 #include "platform/common/dac_colour.h"
+#include "platform/sdl/frame_convert_vector.h"
 
 void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single[256]) {
   for (int i = 0; i < 256; ++i) {
@@ -14,7 +15,10 @@ void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single
   }
 }
 
-void BuildPairTables(ColourTable& table) {
+void BuildLookupTables(ColourTable& table) {
+  for (int i = 0; i < 256; ++i) {
+    for (int p = 0; p < 4; ++p) table.planes[p][i] = static_cast<uint8_t>(table.single[i] >> (8 * p));
+  }
   for (int i = 0; i < 256; ++i) {
     table.doubled[i] = table.single[i] | (uint64_t{table.single[i]} << 32);
   }
@@ -53,8 +57,22 @@ ScaleLayout ComputeScaleLayout(int sourceWidth, int sourceHeight, int outWidth, 
   return layout;
 }
 
+namespace {
+
+// Pixel pairs sampled per choice, and the number of distinct cache lines of
+// the pair table among them above which the pairs in use no longer stay in
+// the first-level cache (measured with bench/display_bench's art cases).
+constexpr int kPairSamples = 512;
+constexpr int kMostPairLines = 160;
+
+void ConvertLineSingle(const uint8_t* source, int count, const ColourTable& table,
+                       uint32_t* target) {
+  for (int i = 0; i < count; ++i) target[i] = table.single[source[i]];
+}
+
 // Two pixels per lookup and per 64-bit store.
-void ConvertLine(const uint8_t* source, int count, const ColourTable& table, uint32_t* target) {
+void ConvertLinePairs(const uint8_t* source, int count, const ColourTable& table,
+                      uint32_t* target) {
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     uint64_t v;
@@ -81,14 +99,60 @@ void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, u
   for (; i < count; ++i) std::memcpy(target + 2 * i, &table.doubled[source[i]], 8);
 }
 
+// One source row into one output line; keep gets the row too.
 void ConvertLineScaled(const uint8_t* source, int count, int scale, const ColourTable& table,
-                       uint32_t* target) {
-  if (scale == 1) return ConvertLine(source, count, table, target);
-  if (scale == 2) return ConvertLine2x(source, count, table, target);
-  for (int i = 0; i < count; ++i) {
-    uint32_t p = table.single[source[i]];
-    for (int k = 0; k < scale; ++k) *target++ = p;
+                       Lookup lookup, uint32_t* target, uint8_t* keep) {
+  if (lookup == Lookup::kVector && scale <= 2) {
+    if (scale == 1) {
+      ConvertLineVector(source, count, table, target, keep);
+    } else {
+      ConvertLineVector2x(source, count, table, target, keep);
+    }
+    return;
   }
+  if (scale == 1 && lookup == Lookup::kPairs) {
+    ConvertLinePairs(source, count, table, target);
+  } else if (scale == 1) {
+    ConvertLineSingle(source, count, table, target);
+  } else if (scale == 2) {
+    ConvertLine2x(source, count, table, target);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      uint32_t p = table.single[source[i]];
+      for (int k = 0; k < scale; ++k) *target++ = p;
+    }
+  }
+  // The row was just read: copying it now costs little.
+  if (keep != nullptr) std::memcpy(keep, source, static_cast<size_t>(count));
+}
+
+}  // namespace
+
+Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow) {
+  if (VectorLookupAvailable()) return Lookup::kVector;
+  return ChooseTableLookup(frame, width, firstRow, lastRow);
+}
+
+Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow) {
+  if (width < 2 || firstRow > lastRow) return Lookup::kPairs;
+  // Pairs at even columns, as the converter reads them, spread evenly over the
+  // rows; a cache line of the table holds 8 pairs.
+  const int64_t pairsPerRow = width / 2;
+  const int64_t total = pairsPerRow * (int64_t{lastRow} - firstRow + 1);
+  const int64_t stride = total > kPairSamples ? total / kPairSamples : 1;
+  uint64_t seen[65536 / 8 / 64] = {};
+  int lines = 0;
+  for (int64_t n = 0; n < total; n += stride) {
+    const int64_t row = firstRow + n / pairsPerRow;
+    const uint8_t* at = frame + row * width + 2 * (n % pairsPerRow);
+    const unsigned line = (unsigned{at[1]} << 5) | (unsigned{at[0]} >> 3);
+    const uint64_t bit = uint64_t{1} << (line & 63);
+    if ((seen[line >> 6] & bit) == 0) {
+      seen[line >> 6] |= bit;
+      if (++lines > kMostPairLines) return Lookup::kSingle;
+    }
+  }
+  return Lookup::kPairs;
 }
 
 void BuildColumnMap(const ScaleLayout& layout, int sourceWidth, int* columnMap) {
@@ -112,16 +176,25 @@ void OutputRowsOf(const ScaleLayout& layout, int sourceHeight, int firstRow, int
 }
 
 void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int firstRow,
-                 int lastRow, const ColourTable& table, const ScaleLayout& layout,
-                 const int* columnMap, uint8_t* output, size_t pitch) {
-  if (layout.width <= 0 || firstRow > lastRow) return;
+                 int lastRow, const ColourTable& table, Lookup lookup, const ScaleLayout& layout,
+                 const int* columnMap, uint8_t* output, size_t pitch, uint8_t* keep) {
+  if (firstRow > lastRow) return;
+  if (lookup == Lookup::kVector && !VectorLookupAvailable()) lookup = Lookup::kSingle;
+  // Scaled down or not shown at all, not every source row is converted, but
+  // every one is kept.
+  if (keep != nullptr && layout.scale <= 0) {
+    const size_t band = static_cast<size_t>(firstRow) * sourceWidth;
+    std::memcpy(keep + band, frame + band, static_cast<size_t>(lastRow - firstRow + 1) * sourceWidth);
+  }
+  if (layout.width <= 0) return;
   uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;
   if (layout.scale > 0) {
     const size_t lineBytes = size_t{4} * layout.width;
     for (int row = firstRow; row <= lastRow; ++row) {
       uint8_t* line = origin + static_cast<size_t>(row) * layout.scale * pitch;
-      ConvertLineScaled(frame + static_cast<size_t>(row) * sourceWidth, sourceWidth,
-                        layout.scale, table, reinterpret_cast<uint32_t*>(line));
+      const size_t at = static_cast<size_t>(row) * sourceWidth;
+      ConvertLineScaled(frame + at, sourceWidth, layout.scale, table, lookup,
+                        reinterpret_cast<uint32_t*>(line), keep == nullptr ? nullptr : keep + at);
       for (int k = 1; k < layout.scale; ++k) std::memcpy(line + k * pitch, line, lineBytes);
     }
     return;
