@@ -102,14 +102,6 @@ void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, u
 // One source row into one output line; keep gets the row too.
 void ConvertLineScaled(const uint8_t* source, int count, int scale, const ColourTable& table,
                        Lookup lookup, uint32_t* target, uint8_t* keep) {
-  if (lookup == Lookup::kVector && scale <= 2) {
-    if (scale == 1) {
-      ConvertLineVector(source, count, table, target, keep);
-    } else {
-      ConvertLineVector2x(source, count, table, target, keep);
-    }
-    return;
-  }
   if (scale == 1 && lookup == Lookup::kPairs) {
     ConvertLinePairs(source, count, table, target);
   } else if (scale == 1) {
@@ -188,6 +180,11 @@ void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int fi
   }
   if (layout.width <= 0) return;
   uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;
+  if (lookup == Lookup::kVector && (layout.scale == 1 || layout.scale == 2)) {
+    ConvertRowsVector(frame, sourceWidth, firstRow, lastRow, table, layout.scale, origin, pitch,
+                      keep);
+    return;
+  }
   if (layout.scale > 0) {
     const size_t lineBytes = size_t{4} * layout.width;
     for (int row = firstRow; row <= lastRow; ++row) {

@@ -3,13 +3,15 @@
 // for processors that have them (VectorLookupAvailable).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct ColourTable;
 
-// Look up count indices from source into target (each pixel twice side by
-// side for 2x); keep, when not null, gets the count source bytes too.
-void ConvertLineVector(const uint8_t* source, int count, const ColourTable& table,
-                       uint32_t* target, uint8_t* keep);
-void ConvertLineVector2x(const uint8_t* source, int count, const ColourTable& table,
-                         uint32_t* target, uint8_t* keep);
+// Looks up rows firstRow to lastRow of a frame width pixels wide into the
+// output at origin (the picture's top-left pixel, rows pitch bytes apart),
+// every pixel scale (1 or 2) times side by side and every row scale times;
+// keep, when not null, gets those rows of the frame too.
+void ConvertRowsVector(const uint8_t* frame, int width, int firstRow, int lastRow,
+                       const ColourTable& table, int scale, uint8_t* origin, size_t pitch,
+                       uint8_t* keep);
