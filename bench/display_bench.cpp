@@ -220,7 +220,7 @@ void ConvertArt(benchmark::State& state) {
     benchmark::ClobberMemory();
     auto t4 = Clock::now();
     convert.Run(frame, width, height, 0, height - 1,
-                ChooseTableLookup(frame, width, 0, height - 1), nullptr);
+                ChooseTableLookup(frame, width, 0, height - 1, SecondLevelCacheBytes()), nullptr);
     benchmark::ClobberMemory();
     auto t5 = Clock::now();
     plain += Seconds(t0, t1);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/common/dac.h"
 #include "platform/common/dac_colour.h"
 #include "platform/sdl/frame_convert_vector.h"
@@ -59,15 +61,37 @@ ScaleLayout ComputeScaleLayout(int sourceWidth, int sourceHeight, int outWidth, 
 
 namespace {
 
-// Pixel pairs sampled per choice, and the number of distinct cache lines of
-// the pair table among them above which the pairs in use no longer stay in
-// the first-level cache (measured with bench/display_bench's art cases).
+// Pixel pairs sampled per choice of table.
 constexpr int kPairSamples = 512;
-constexpr int kMostPairLines = 160;
+// What the second-level cache holds where the processor does not say.
+constexpr size_t kUsualCacheBytes = 512 * 1024;
+
+}  // namespace
+
+size_t SecondLevelCacheBytes() {
+  static const size_t bytes = [] {
+    const long level2 = sysconf(_SC_LEVEL2_CACHE_SIZE);
+    return level2 > 0 ? static_cast<size_t>(level2) : kUsualCacheBytes;
+  }();
+  return bytes;
+}
+
+namespace {
 
 void ConvertLineSingle(const uint8_t* source, int count, const ColourTable& table,
                        uint32_t* target) {
-  for (int i = 0; i < count; ++i) target[i] = table.single[source[i]];
+  const uint32_t* single = table.single;
+  auto two = [single](uint64_t v, int shift) {
+    return uint64_t{single[(v >> shift) & 0xFF]} | (uint64_t{single[(v >> (shift + 8)) & 0xFF]} << 32);
+  };
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, source + i, 8);
+    const uint64_t p[4] = {two(v, 0), two(v, 16), two(v, 32), two(v, 48)};
+    std::memcpy(target + i, p, sizeof p);
+  }
+  for (; i < count; ++i) target[i] = single[source[i]];
 }
 
 // Two pixels per lookup and per 64-bit store.
@@ -122,29 +146,35 @@ void ConvertLineScaled(const uint8_t* source, int count, int scale, const Colour
 
 Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow) {
   if (VectorLookupAvailable()) return Lookup::kVector;
-  return ChooseTableLookup(frame, width, firstRow, lastRow);
+  return ChooseTableLookup(frame, width, firstRow, lastRow, SecondLevelCacheBytes());
 }
 
-Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow) {
+Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow,
+                         size_t cacheBytes) {
   if (width < 2 || firstRow > lastRow) return Lookup::kPairs;
   // Pairs at even columns, as the converter reads them, spread evenly over the
-  // rows; a cache line of the table holds 8 pairs.
+  // rows; a cache line of the table holds 8 pairs. Among n samples from w
+  // lines used about equally often, n (n - 1) / 2w fall on a line already
+  // seen, which gives w.
   const int64_t pairsPerRow = width / 2;
   const int64_t total = pairsPerRow * (int64_t{lastRow} - firstRow + 1);
   const int64_t stride = total > kPairSamples ? total / kPairSamples : 1;
   uint64_t seen[65536 / 8 / 64] = {};
-  int lines = 0;
+  int64_t samples = 0, repeats = 0;
   for (int64_t n = 0; n < total; n += stride) {
     const int64_t row = firstRow + n / pairsPerRow;
     const uint8_t* at = frame + row * width + 2 * (n % pairsPerRow);
     const unsigned line = (unsigned{at[1]} << 5) | (unsigned{at[0]} >> 3);
     const uint64_t bit = uint64_t{1} << (line & 63);
-    if ((seen[line >> 6] & bit) == 0) {
-      seen[line >> 6] |= bit;
-      if (++lines > kMostPairLines) return Lookup::kSingle;
-    }
+    if ((seen[line >> 6] & bit) != 0) ++repeats;
+    seen[line >> 6] |= bit;
+    ++samples;
   }
-  return Lookup::kPairs;
+  const int64_t lines = repeats == 0 ? 65536 / 8 : samples * (samples - 1) / (2 * repeats);
+  // The table's lines in use, next to the output's own traffic through the
+  // same cache: worth it while they take at most half of it.
+  const bool fits = static_cast<size_t>(lines) * 64 <= cacheBytes / 2;
+  return fits || samples < 64 ? Lookup::kPairs : Lookup::kSingle;
 }
 
 void BuildColumnMap(const ScaleLayout& layout, int sourceWidth, int* columnMap) {

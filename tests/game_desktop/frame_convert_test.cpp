@@ -157,24 +157,43 @@ TEST(FrameConvert, EveryLookupGivesThePlainTablesPixelsInAnyPixelLayout) {
 }
 
 // Tiles of a few colours keep the pair table; a picture of many colours (any
-// 8-bit picture may have them) takes the plain one.
+// 8-bit picture may have them) takes the plain one where the part of the pair
+// table it uses would not stay in the second-level cache.
 TEST(FrameConvert, TheTableLookupFollowsTheVarietyOfTheFramesPairs) {
   const int width = 640, height = 480;
   std::vector<uint8_t> tiles(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      tiles[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(((x / 32 + y / 32) % 3) * 8 + (x + y) % 4);
+      tiles[static_cast<size_t>(y) * width + x] =
+          static_cast<uint8_t>(((x / 32 + y / 32) % 3) * 60 + (x * 5 + y * 11) % 60);
     }
   }
-  EXPECT_EQ(ChooseTableLookup(tiles.data(), width, 0, height - 1), Lookup::kPairs);
   auto noise = RandomFrame(width, height, 5);
-  EXPECT_EQ(ChooseTableLookup(noise.data(), width, 0, height - 1), Lookup::kSingle);
-  // Only the band counts: noise below the band's rows does not matter.
-  std::copy(noise.begin(), noise.begin() + width * 100, tiles.begin() + width * 380);
-  EXPECT_EQ(ChooseTableLookup(tiles.data(), width, 0, 379), Lookup::kPairs);
-  EXPECT_EQ(ChooseTableLookup(tiles.data(), width, 380, 479), Lookup::kSingle);
-  EXPECT_EQ(ChooseLookup(noise.data(), width, 0, height - 1),
-            VectorLookupAvailable() ? Lookup::kVector : Lookup::kSingle);
+  constexpr size_t kSmall = 256 * 1024, kLarge = 4 * 1024 * 1024;
+  struct ChoiceCase {
+    const std::vector<uint8_t>* frame;
+    int firstRow, lastRow;
+    size_t cacheBytes;
+    Lookup expected;
+  };
+  std::vector<uint8_t> mixed = tiles;  // noise in the bottom 100 rows only
+  std::copy(noise.begin(), noise.begin() + width * 100, mixed.begin() + width * 380);
+  const ChoiceCase cases[] = {
+      {&tiles, 0, height - 1, kSmall, Lookup::kPairs},
+      {&noise, 0, height - 1, kSmall, Lookup::kSingle},
+      {&noise, 0, height - 1, kLarge, Lookup::kPairs},
+      {&mixed, 0, 379, kSmall, Lookup::kPairs},
+      {&mixed, 380, 479, kSmall, Lookup::kSingle},
+      {&noise, 7, 7, kSmall, Lookup::kSingle},  // one row is sample enough
+  };
+  for (const ChoiceCase& c : cases) {
+    EXPECT_EQ(ChooseTableLookup(c.frame->data(), width, c.firstRow, c.lastRow, c.cacheBytes),
+              c.expected)
+        << (c.frame == &noise ? "noise" : c.frame == &tiles ? "tiles" : "mixed") << " rows "
+        << c.firstRow << "-" << c.lastRow << " cache " << c.cacheBytes;
+  }
+  EXPECT_EQ(ChooseLookup(noise.data(), width, 0, height - 1) == Lookup::kVector,
+            VectorLookupAvailable());
 }
 
 TEST(FrameConvert, TheLayoutIsTheLargestWholeScaleCentredOrTheLargestPictureOfTheSameAspect) {
