@@ -172,8 +172,10 @@ Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int last
   }
   const int64_t lines = repeats == 0 ? 65536 / 8 : samples * (samples - 1) / (2 * repeats);
   // The table's lines in use, next to the output's own traffic through the
-  // same cache: worth it while they take at most half of it.
-  const bool fits = static_cast<size_t>(lines) * 64 <= cacheBytes / 2;
+  // same cache: worth it while they take at most three quarters of it (with
+  // a 1 MiB cache, the whole table of 512 KiB measured faster than the plain
+  // table even on noise; with 512 KiB and less, it misses).
+  const bool fits = static_cast<size_t>(lines) * 64 <= cacheBytes / 4 * 3;
   return fits || samples < 64 ? Lookup::kPairs : Lookup::kSingle;
 }
 

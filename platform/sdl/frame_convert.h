@@ -46,8 +46,8 @@ bool VectorLookupAvailable();
 // processor has it, else ChooseTableLookup.
 Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow);
 // kPairs or kSingle, from a sample of the rows' pixel pairs: kSingle when the
-// part of the pair table in use would take more than half of cacheBytes (the
-// processor's second-level cache), where its lookups miss.
+// part of the pair table in use would take more than three quarters of
+// cacheBytes (the processor's second-level cache), where its lookups miss.
 Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow,
                          size_t cacheBytes);
 // This processor's second-level cache, or a usual size where it does not say.

@@ -40,7 +40,7 @@ class Desktop:
     def __init__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24",
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1920x1200x24",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
