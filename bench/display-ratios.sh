@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 echo "display-ratios: $runs runs on core $core; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq "$runs"); do
   taskset -c "$core" "$bench" --benchmark_filter='FrameWork|ConvertArt|Convert2x' \
-    --benchmark_min_time=0.3 --benchmark_format=json >"$work/run$run.json" 2>/dev/null
+    --benchmark_min_time=0.2 --benchmark_format=json >"$work/run$run.json" 2>/dev/null
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$work"/run*.json <<'PY'
