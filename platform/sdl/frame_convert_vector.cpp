@@ -1,5 +1,6 @@
 #include "platform/sdl/frame_convert_vector.h"
 
+#include <cstring>
 
 #include "platform/sdl/frame_convert.h"
 
@@ -26,17 +27,11 @@ VECTOR_TARGET inline __m512i Part(const ColourTable& table, int plane, int quart
   return _mm512_load_si512(table.planes[plane] + 64 * quarter);
 }
 
-// The first count of 16 pixels (all of them from 16 on, none below 1).
-inline __mmask16 Pixels(int count) {
-  if (count >= 16) return 0xFFFF;
-  return count <= 0 ? 0 : static_cast<__mmask16>((1u << count) - 1);
-}
-
-VECTOR_TARGET inline void Store(uint32_t* at, __mmask16 mask, __m512i pixels) {
-  if (mask == 0xFFFF) {
-    _mm512_storeu_si512(at, pixels);
-  } else if (mask != 0) {
-    _mm512_mask_storeu_epi32(at, mask, pixels);
+// The remaining pixels of a line, one at a time.
+void ConvertTail(const uint8_t* source, int64_t from, int64_t count, const ColourTable& table,
+                 int scale, uint32_t* target) {
+  for (int64_t i = from; i < count; ++i) {
+    for (int k = 0; k < scale; ++k) target[scale * i + k] = table.single[source[i]];
   }
 }
 
@@ -78,13 +73,10 @@ VECTOR_TARGET void ConvertRowsVector(const uint8_t* frame, int width, int firstR
     uint8_t* kept = keep == nullptr ? nullptr : keep + static_cast<size_t>(row) * line;
     uint8_t* out = origin + static_cast<size_t>(row) * static_cast<size_t>(scale) * pitch;
     auto* target = reinterpret_cast<uint32_t*>(out);
-    // The last block of a line that is not a multiple of 64 is read, kept and
-    // written under masks.
-    for (int64_t i = 0; i < length; i += 64) {
-      const int count = length - i < 64 ? static_cast<int>(length - i) : 64;
-      const __mmask64 present = count == 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
-      const __m512i indices = _mm512_maskz_loadu_epi8(present, source + i);
-      if (kept != nullptr) _mm512_mask_storeu_epi8(kept + i, present, indices);
+    int64_t i = 0;
+    for (; i + 64 <= length; i += 64) {
+      const __m512i indices = _mm512_loadu_si512(source + i);
+      if (kept != nullptr) _mm512_storeu_si512(kept + i, indices);
       const __m512i index = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, indices);
       const __mmask64 high = _mm512_movepi8_mask(index);
       const __m512i blue = LookUpPlane(a0, a1, a2, a3, index, high);
@@ -95,25 +87,37 @@ VECTOR_TARGET void ConvertRowsVector(const uint8_t* frame, int width, int firstR
       const __m512i high01 = _mm512_unpackhi_epi8(blue, green);
       const __m512i low23 = _mm512_unpacklo_epi8(red, top);
       const __m512i high23 = _mm512_unpackhi_epi8(red, top);
-      const __m512i pixels[4] = {
-          _mm512_unpacklo_epi16(low01, low23), _mm512_unpackhi_epi16(low01, low23),
-          _mm512_unpacklo_epi16(high01, high23), _mm512_unpackhi_epi16(high01, high23)};
+      const __m512i p0 = _mm512_unpacklo_epi16(low01, low23);
+      const __m512i p1 = _mm512_unpackhi_epi16(low01, low23);
+      const __m512i p2 = _mm512_unpacklo_epi16(high01, high23);
+      const __m512i p3 = _mm512_unpackhi_epi16(high01, high23);
       if (scale == 1) {
-        for (int k = 0; k < 4; ++k) Store(target + i + 16 * k, Pixels(count - 16 * k), pixels[k]);
+        _mm512_storeu_si512(target + i, p0);
+        _mm512_storeu_si512(target + i + 16, p1);
+        _mm512_storeu_si512(target + i + 32, p2);
+        _mm512_storeu_si512(target + i + 48, p3);
         continue;
       }
       // 2x: every pixel twice, and the line twice.
       uint32_t* wide = target + 2 * i;
       auto* below = reinterpret_cast<uint32_t*>(out + pitch) + 2 * i;
+      const __m512i pixels[4] = {p0, p1, p2, p3};
       for (int k = 0; k < 4; ++k) {
         const __m512i left = _mm512_maskz_permutexvar_epi32(0xFFFF, firstHalf, pixels[k]);
         const __m512i right = _mm512_maskz_permutexvar_epi32(0xFFFF, secondHalf, pixels[k]);
-        const __mmask16 leftMask = Pixels(2 * (count - 16 * k));
-        const __mmask16 rightMask = Pixels(2 * (count - 16 * k - 8));
-        Store(wide + 32 * k, leftMask, left);
-        Store(wide + 32 * k + 16, rightMask, right);
-        Store(below + 32 * k, leftMask, left);
-        Store(below + 32 * k + 16, rightMask, right);
+        _mm512_storeu_si512(wide + 32 * k, left);
+        _mm512_storeu_si512(wide + 32 * k + 16, right);
+        _mm512_storeu_si512(below + 32 * k, left);
+        _mm512_storeu_si512(below + 32 * k + 16, right);
+      }
+    }
+    if (i < length) {
+      ConvertTail(source, i, length, table, scale, target);
+      if (scale == 2) {
+        ConvertTail(source, i, length, table, scale, reinterpret_cast<uint32_t*>(out + pitch));
+      }
+      if (kept != nullptr) {
+        std::memcpy(kept + i, source + i, static_cast<size_t>(length - i));
       }
     }
   }
