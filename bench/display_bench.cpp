@@ -34,6 +34,15 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
+// The seconds one run of work takes, its writes done.
+template <typename Work>
+double TimeOnce(Work work) {
+  const auto start = Clock::now();
+  work();
+  benchmark::ClobberMemory();
+  return Seconds(start, Clock::now());
+}
+
 // The art the frames are made of: tiles of a few colours each, as the game's
 // own pictures, or 8-bit pictures where any pixel may have any colour.
 enum Art : int { kTiles = 0, kManyColours = 1 };
@@ -204,31 +213,23 @@ void ConvertArt(benchmark::State& state) {
   Convert convert(width, height);
   const bool vector = VectorLookupAvailable();
   double plain = 0, pairs = 0, vectorSeconds = 0, chosen = 0, tableChoice = 0;
+  const int last = height - 1;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    convert.Run(frame, width, height, 0, height - 1, Lookup::kSingle, nullptr);
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    convert.Run(frame, width, height, 0, height - 1, Lookup::kPairs, nullptr);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    if (vector) convert.Run(frame, width, height, 0, height - 1, Lookup::kVector, nullptr);
-    benchmark::ClobberMemory();
-    auto t3 = Clock::now();
-    convert.Run(frame, width, height, 0, height - 1, ChooseLookup(frame, width, 0, height - 1),
-                nullptr);
-    benchmark::ClobberMemory();
-    auto t4 = Clock::now();
-    convert.Run(frame, width, height, 0, height - 1,
-                ChooseTableLookup(frame, width, 0, height - 1, SecondLevelCacheBytes()), nullptr);
-    benchmark::ClobberMemory();
-    auto t5 = Clock::now();
-    plain += Seconds(t0, t1);
-    pairs += Seconds(t1, t2);
-    vectorSeconds += Seconds(t2, t3);
-    chosen += Seconds(t3, t4);
-    tableChoice += Seconds(t4, t5);
-    state.SetIterationTime(Seconds(t3, t4));
+    plain += TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kSingle, nullptr); });
+    pairs += TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kPairs, nullptr); });
+    if (vector) {
+      vectorSeconds +=
+          TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kVector, nullptr); });
+    }
+    const double chosenNow = TimeOnce([&] {
+      convert.Run(frame, width, height, 0, last, ChooseLookup(frame, width, 0, last), nullptr);
+    });
+    chosen += chosenNow;
+    tableChoice += TimeOnce([&] {
+      const Lookup lookup = ChooseTableLookup(frame, width, 0, last, SecondLevelCacheBytes());
+      convert.Run(frame, width, height, 0, last, lookup, nullptr);
+    });
+    state.SetIterationTime(chosenNow);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["plain_us"] = plain / n * 1e6;
@@ -252,16 +253,12 @@ void Convert2xInto1280x960(benchmark::State& state) {
   Convert convert(640, 480, 2);
   double plain = 0, chosen = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    convert.Run(frame, 640, 480, 0, 479, Lookup::kSingle, nullptr);
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    convert.Run(frame, 640, 480, 0, 479, ChooseLookup(frame, 640, 0, 479), nullptr);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    plain += Seconds(t0, t1);
-    chosen += Seconds(t1, t2);
-    state.SetIterationTime(Seconds(t1, t2));
+    plain += TimeOnce([&] { convert.Run(frame, 640, 480, 0, 479, Lookup::kSingle, nullptr); });
+    const double chosenNow = TimeOnce([&] {
+      convert.Run(frame, 640, 480, 0, 479, ChooseLookup(frame, 640, 0, 479), nullptr);
+    });
+    chosen += chosenNow;
+    state.SetIterationTime(chosenNow);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["plain_us"] = plain / n * 1e6;
@@ -290,19 +287,17 @@ void FrameWork(benchmark::State& state) {
   double workSeconds = 0.0, floorSeconds = 0.0;
   int step = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    std::memcpy(copyTarget, backBuffer, bytes);
-    std::memset(fillTarget, step & 255, bytes * 4);
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
-    RenderFrame();
-    convert.Refresh(screen.frameBuffer, shown, width, height);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    floorSeconds += Seconds(t0, t1);
-    workSeconds += Seconds(t1, t2);
-    state.SetIterationTime(Seconds(t1, t2));
+    floorSeconds += TimeOnce([&] {
+      std::memcpy(copyTarget, backBuffer, bytes);
+      std::memset(fillTarget, step & 255, bytes * 4);
+    });
+    const double workNow = TimeOnce([&] {
+      gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
+      RenderFrame();
+      convert.Refresh(screen.frameBuffer, shown, width, height);
+    });
+    workSeconds += workNow;
+    state.SetIterationTime(workNow);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["work_us"] = workSeconds / n * 1e6;
