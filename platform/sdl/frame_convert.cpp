@@ -161,12 +161,17 @@ Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int last
   const int64_t stride = total > kPairSamples ? total / kPairSamples : 1;
   uint64_t seen[65536 / 8 / 64] = {};
   int64_t samples = 0, repeats = 0;
+  int64_t row = firstRow, pair = 0;  // the sample's place, moved on without dividing
   for (int64_t n = 0; n < total; n += stride) {
-    const int64_t row = firstRow + n / pairsPerRow;
-    const uint8_t* at = frame + row * width + 2 * (n % pairsPerRow);
+    const uint8_t* at = frame + row * width + 2 * pair;
+    pair += stride;
+    while (pair >= pairsPerRow) {
+      pair -= pairsPerRow;
+      ++row;
+    }
     const unsigned line = (unsigned{at[1]} << 5) | (unsigned{at[0]} >> 3);
     const uint64_t bit = uint64_t{1} << (line & 63);
-    if ((seen[line >> 6] & bit) != 0) ++repeats;
+    repeats += static_cast<int64_t>((seen[line >> 6] >> (line & 63)) & 1);
     seen[line >> 6] |= bit;
     ++samples;
   }
