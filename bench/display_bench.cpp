@@ -215,7 +215,8 @@ void ConvertArt(benchmark::State& state) {
   double plain = 0, pairs = 0, vectorSeconds = 0, chosen = 0, tableChoice = 0;
   const int last = height - 1;
   for (auto _ : state) {
-    plain += TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kSingle, nullptr); });
+    plain +=
+        TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kSingle, nullptr); });
     pairs += TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kPairs, nullptr); });
     if (vector) {
       vectorSeconds +=

@@ -19,7 +19,9 @@ void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single
 
 void BuildLookupTables(ColourTable& table) {
   for (int i = 0; i < 256; ++i) {
-    for (int p = 0; p < 4; ++p) table.planes[p][i] = static_cast<uint8_t>(table.single[i] >> (8 * p));
+    for (int p = 0; p < 4; ++p) {
+      table.planes[p][i] = static_cast<uint8_t>(table.single[i] >> (8 * p));
+    }
   }
   for (int i = 0; i < 256; ++i) {
     table.doubled[i] = table.single[i] | (uint64_t{table.single[i]} << 32);
@@ -82,7 +84,8 @@ void ConvertLineSingle(const uint8_t* source, int count, const ColourTable& tabl
                        uint32_t* target) {
   const uint32_t* single = table.single;
   auto two = [single](uint64_t v, int shift) {
-    return uint64_t{single[(v >> shift) & 0xFF]} | (uint64_t{single[(v >> (shift + 8)) & 0xFF]} << 32);
+    return uint64_t{single[(v >> shift) & 0xFF]} |
+           (uint64_t{single[(v >> (shift + 8)) & 0xFF]} << 32);
   };
   int i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -213,7 +216,8 @@ void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int fi
   // every one is kept.
   if (keep != nullptr && layout.scale <= 0) {
     const size_t band = static_cast<size_t>(firstRow) * sourceWidth;
-    std::memcpy(keep + band, frame + band, static_cast<size_t>(lastRow - firstRow + 1) * sourceWidth);
+    const size_t rows = static_cast<size_t>(lastRow - firstRow + 1);
+    std::memcpy(keep + band, frame + band, rows * static_cast<size_t>(sourceWidth));
   }
   if (layout.width <= 0) return;
   uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;

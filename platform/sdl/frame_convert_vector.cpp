@@ -48,10 +48,14 @@ VECTOR_TARGET void ConvertRowsVector(const uint8_t* frame, int width, int firstR
                                      const ColourTable& table, int scale, uint8_t* origin,
                                      size_t pitch, uint8_t* keep) {
   // The 1 KiB of colours in 16 registers, loaded once for the band.
-  const __m512i a0 = Part(table, 0, 0), a1 = Part(table, 0, 1), a2 = Part(table, 0, 2), a3 = Part(table, 0, 3);
-  const __m512i b0 = Part(table, 1, 0), b1 = Part(table, 1, 1), b2 = Part(table, 1, 2), b3 = Part(table, 1, 3);
-  const __m512i c0 = Part(table, 2, 0), c1 = Part(table, 2, 1), c2 = Part(table, 2, 2), c3 = Part(table, 2, 3);
-  const __m512i d0 = Part(table, 3, 0), d1 = Part(table, 3, 1), d2 = Part(table, 3, 2), d3 = Part(table, 3, 3);
+  const __m512i a0 = Part(table, 0, 0), a1 = Part(table, 0, 1);
+  const __m512i a2 = Part(table, 0, 2), a3 = Part(table, 0, 3);
+  const __m512i b0 = Part(table, 1, 0), b1 = Part(table, 1, 1);
+  const __m512i b2 = Part(table, 1, 2), b3 = Part(table, 1, 3);
+  const __m512i c0 = Part(table, 2, 0), c1 = Part(table, 2, 1);
+  const __m512i c2 = Part(table, 2, 2), c3 = Part(table, 2, 3);
+  const __m512i d0 = Part(table, 3, 0), d1 = Part(table, 3, 1);
+  const __m512i d2 = Part(table, 3, 2), d3 = Part(table, 3, 3);
   // The unpacking below leaves byte 16L + 4k + i of a block in pixel
   // 16k + 4L + i (128-bit lanes L, four-pixel groups k), so the indices are
   // first put in that order: the permutation swaps L and k.

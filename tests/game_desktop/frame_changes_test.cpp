@@ -68,7 +68,8 @@ struct Display {
   }
 };
 
-void Scroll(std::vector<uint8_t>& frame, int width, int height, int dx, int dy, std::mt19937& random) {
+void Scroll(std::vector<uint8_t>& frame, int width, int height, int dx, int dy,
+            std::mt19937& random) {
   std::vector<uint8_t> previous = frame;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

@@ -70,60 +70,63 @@ TEST(FrameConvert, EveryOutputPixelShowsItsNearestSourcePixelAndNothingElseIsTou
       {63, 3, 126, 6, 0, 2},            // 2x, narrower than one block
   };
   for (const ConvertCase& c : cases) {
-   for (const Lookup lookup : kLookups) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.outWidth << "x"
-                                    << c.outHeight << " rows " << c.firstRow << "-" << c.lastRow
-                                    << " lookup " << static_cast<int>(lookup));
-    Tables tables(static_cast<uint32_t>(c.width * 31 + c.outWidth));
-    auto frame = RandomFrame(c.width, c.height, static_cast<uint32_t>(c.height));
-    ScaleLayout layout = ComputeScaleLayout(c.width, c.height, c.outWidth, c.outHeight);
-    ASSERT_GE(layout.x, 0);
-    ASSERT_GE(layout.y, 0);
-    ASSERT_LE(layout.x + layout.width, c.outWidth);
-    ASSERT_LE(layout.y + layout.height, c.outHeight);
-    std::vector<int> columnMap(static_cast<size_t>(layout.width));
-    BuildColumnMap(layout, c.width, columnMap.data());
-    // A pitch wider than the picture, as window surfaces may have.
-    const int pitchPixels = c.outWidth + 3;
-    std::vector<uint32_t> output(static_cast<size_t>(pitchPixels) * c.outHeight, kUntouched);
-    // The picture as shown gets exactly the band's source rows.
-    std::vector<uint8_t> keep(frame.size(), 0xA5);
-    ConvertRows(frame.data(), c.width, c.height, c.firstRow, c.lastRow, *tables.table, lookup,
-                layout, columnMap.data(), reinterpret_cast<uint8_t*>(output.data()),
-                static_cast<size_t>(pitchPixels) * 4, keep.data());
-    for (size_t i = 0; i < frame.size(); ++i) {
-      const int row = static_cast<int>(i / static_cast<size_t>(c.width));
-      const bool inBand = row >= c.firstRow && row <= c.lastRow;
-      if (keep[i] != (inBand ? frame[i] : 0xA5)) {
-        ADD_FAILURE() << "kept byte " << i;
-        break;
+    for (const Lookup lookup : kLookups) {
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.outWidth << "x"
+                                      << c.outHeight << " rows " << c.firstRow << "-" << c.lastRow
+                                      << " lookup " << static_cast<int>(lookup));
+      Tables tables(static_cast<uint32_t>(c.width * 31 + c.outWidth));
+      auto frame = RandomFrame(c.width, c.height, static_cast<uint32_t>(c.height));
+      ScaleLayout layout = ComputeScaleLayout(c.width, c.height, c.outWidth, c.outHeight);
+      ASSERT_GE(layout.x, 0);
+      ASSERT_GE(layout.y, 0);
+      ASSERT_LE(layout.x + layout.width, c.outWidth);
+      ASSERT_LE(layout.y + layout.height, c.outHeight);
+      std::vector<int> columnMap(static_cast<size_t>(layout.width));
+      BuildColumnMap(layout, c.width, columnMap.data());
+      // A pitch wider than the picture, as window surfaces may have.
+      const int pitchPixels = c.outWidth + 3;
+      std::vector<uint32_t> output(static_cast<size_t>(pitchPixels) * c.outHeight, kUntouched);
+      // The picture as shown gets exactly the band's source rows.
+      std::vector<uint8_t> keep(frame.size(), 0xA5);
+      ConvertRows(frame.data(), c.width, c.height, c.firstRow, c.lastRow, *tables.table, lookup,
+                  layout, columnMap.data(), reinterpret_cast<uint8_t*>(output.data()),
+                  static_cast<size_t>(pitchPixels) * 4, keep.data());
+      for (size_t i = 0; i < frame.size(); ++i) {
+        const int row = static_cast<int>(i / static_cast<size_t>(c.width));
+        const bool inBand = row >= c.firstRow && row <= c.lastRow;
+        if (keep[i] != (inBand ? frame[i] : 0xA5)) {
+          ADD_FAILURE() << "kept byte " << i;
+          break;
+        }
+      }
+      int top, bottom;
+      OutputRowsOf(layout, c.height, c.firstRow, c.lastRow, top, bottom);
+      int wrong = 0;
+      for (int y = 0; y < c.outHeight; ++y) {
+        for (int x = 0; x < pitchPixels; ++x) {
+          const uint32_t got = output[static_cast<size_t>(y) * pitchPixels + x];
+          const bool inPicture = x >= layout.x && x < layout.x + layout.width &&
+                                 y >= layout.y + top && y <= layout.y + bottom;
+          const uint32_t want =
+              inPicture ? Expected(frame, c.width, c.height, layout, *tables.table, x, y)
+                        : kUntouched;
+          if (got != want && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      // The band is every output row that shows one of those source rows.
+      auto sourceRow = [&](int y) {
+        return static_cast<int>(int64_t{y} * c.height / layout.height);
+      };
+      EXPECT_GE(sourceRow(top), c.firstRow);
+      EXPECT_LE(sourceRow(bottom), c.lastRow);
+      if (top > 0) {
+        EXPECT_LT(sourceRow(top - 1), c.firstRow);
+      }
+      if (bottom < layout.height - 1) {
+        EXPECT_GT(sourceRow(bottom + 1), c.lastRow);
       }
     }
-    int top, bottom;
-    OutputRowsOf(layout, c.height, c.firstRow, c.lastRow, top, bottom);
-    int wrong = 0;
-    for (int y = 0; y < c.outHeight; ++y) {
-      for (int x = 0; x < pitchPixels; ++x) {
-        const uint32_t got = output[static_cast<size_t>(y) * pitchPixels + x];
-        const bool inPicture = x >= layout.x && x < layout.x + layout.width &&
-                               y >= layout.y + top && y <= layout.y + bottom;
-        const uint32_t want =
-            inPicture ? Expected(frame, c.width, c.height, layout, *tables.table, x, y) : kUntouched;
-        if (got != want && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
-      }
-    }
-    EXPECT_EQ(wrong, 0);
-    // The band is every output row that shows one of those source rows.
-    auto sourceRow = [&](int y) { return static_cast<int>(int64_t{y} * c.height / layout.height); };
-    EXPECT_GE(sourceRow(top), c.firstRow);
-    EXPECT_LE(sourceRow(bottom), c.lastRow);
-    if (top > 0) {
-      EXPECT_LT(sourceRow(top - 1), c.firstRow);
-    }
-    if (bottom < layout.height - 1) {
-      EXPECT_GT(sourceRow(bottom + 1), c.lastRow);
-    }
-   }
   }
 }
 
