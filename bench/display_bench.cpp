@@ -1,14 +1,20 @@
 // The display's work per frame at each of the five modes, next to the memory
 // floors of this machine measured in the same run:
 //   floor: memcpy of frameBytes + memset of the 32-bit picture (4 x frameBytes)
-//   work:  RenderFrame + Present (the game) + the refresh's conversion of the
-//          frame buffer through the DAC into 32-bit pixels (the machine)
-// FrameWork reports work / floor as "ratio".
+//   work:  RenderFrame + Present (the game), then the display's refresh as it
+//          runs on every frame: the compare with the picture shown last, the
+//          choice of lookup and the conversion of the changed rows through
+//          the DAC into 32-bit pixels, which also keeps those rows as shown
+// FrameWork reports work / floor as "ratio", for tile art and for art of many
+// colours. ConvertArt times every lookup on the same frame in the same loop.
+// bench/display-ratios.sh runs this several times and prints medians.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "game/assets/maps.h"
 #include "game/assets/texture.h"
@@ -17,9 +23,31 @@
 #include "game/display/screen.h"
 #include "game/play/game_state.h"
 #include "platform/common/dac.h"
+#include "platform/sdl/frame_changes.h"
 #include "platform/sdl/frame_convert.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The seconds one run of work takes, its writes done.
+template <typename Work>
+double TimeOnce(Work work) {
+  const auto start = Clock::now();
+  work();
+  benchmark::ClobberMemory();
+  return Seconds(start, Clock::now());
+}
+
+// The art the frames are made of: tiles of a few colours each, as the game's
+// own pictures, or 8-bit pictures where any pixel may have any colour.
+enum Art : int { kTiles = 0, kManyColours = 1 };
+
+const char* ArtName(int art) { return art == kManyColours ? "many colours" : "tiles"; }
 
 uint8_t* Aligned(size_t bytes) {
   size_t rounded = (bytes + 63) / 64 * 64;
@@ -30,22 +58,29 @@ uint8_t* Aligned(size_t bytes) {
 
 void PutInt32(uint8_t* at, int32_t value) { std::memcpy(at, &value, 4); }
 
-void MakeTexture(Texture& texture, int32_t side, uint8_t seed) {
+void MakeTexture(Texture& texture, int32_t side, uint8_t seed, int art) {
   std::memset(texture.header, 0, sizeof texture.header);
   PutInt32(texture.header + 18, side);
   PutInt32(texture.header + 22, side);
+  std::free(texture.pixels);
   texture.pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(side) * side));
-  for (int i = 0; i < side * side; ++i) texture.pixels[i] = static_cast<uint8_t>(seed + i * 7);
+  std::mt19937 random(seed);
+  for (int i = 0; i < side * side; ++i) {
+    texture.pixels[i] = art == kManyColours ? static_cast<uint8_t>(random())
+                                            : static_cast<uint8_t>(seed + i * 7);
+  }
 }
 
 // A level of walls with a checkerboard of floor, the player in the middle.
-void SetUpGame(int modeIndex) {
-  static bool texturesMade = false;
-  if (!texturesMade) {
-    for (int slot = 0; slot < 6; ++slot) MakeTexture(textures[slot], 32, static_cast<uint8_t>(slot * 40));
-    levelMaps[0] = static_cast<TileMap*>(std::malloc(sizeof(TileMap)));
+void SetUpGame(int modeIndex, int art) {
+  static int texturesMade = -1;
+  if (texturesMade != art) {
+    for (int slot = 0; slot < 6; ++slot) {
+      MakeTexture(textures[slot], 32, static_cast<uint8_t>(slot * 40), art);
+    }
+    if (levelMaps[0] == nullptr) levelMaps[0] = static_cast<TileMap*>(std::malloc(sizeof(TileMap)));
     for (int i = 0; i < kMapCells; ++i) levelMaps[0]->cells[i] = ((i / 64 + i) % 3 == 0) ? 1 : 0;
-    texturesMade = true;
+    texturesMade = art;
   }
   SetVideoMode(kVideoModeTable[modeIndex].modeNumber);
   AllocateBackBuffer();
@@ -55,13 +90,17 @@ void SetUpGame(int modeIndex) {
   gameState.anchorY = static_cast<int16_t>(screen.height / 2 - 16);
 }
 
-// A frame of tiles, as the game draws them: 32 x 32 blocks of a few pictures.
-void FillWithTiles(uint8_t* frame, int width, int height) {
+// A frame of tiles, as the game draws them: 32 x 32 blocks of a few pictures;
+// or a picture of many colours.
+void FillFrame(uint8_t* frame, int width, int height, int art) {
+  std::mt19937 random(7);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       int picture = ((x / 32) * 7 + (y / 32) * 3) % 3;
       frame[static_cast<size_t>(y) * width + x] =
-          static_cast<uint8_t>(picture * 60 + ((x % 32) * 5 + (y % 32) * 11) % 60);
+          art == kManyColours
+              ? static_cast<uint8_t>(random())
+              : static_cast<uint8_t>(picture * 60 + ((x % 32) * 5 + (y % 32) * 11) % 60);
     }
   }
 }
@@ -80,19 +119,32 @@ struct Convert {
     }
     table = reinterpret_cast<ColourTable*>(Aligned(sizeof(ColourTable)));
     BuildColourTable(dac, kXrgb8888, table->single);
-    BuildPairTables(*table);
+    BuildLookupTables(*table);
     layout = {0, 0, width * scale, height * scale, scale};
     output = Aligned(static_cast<size_t>(width) * height * 4 * scale * scale);
   }
-  void Run(const uint8_t* frame, int width, int height) {
-    ConvertRows(frame, width, height, 0, height - 1, *table, layout, nullptr, output,
-                static_cast<size_t>(layout.width) * 4);
+  ~Convert() {
+    std::free(output);
+    std::free(table);
+  }
+  void Run(const uint8_t* frame, int width, int height, int first, int last, Lookup lookup,
+           uint8_t* keep) {
+    ConvertRows(frame, width, height, first, last, *table, lookup, layout, nullptr, output,
+                static_cast<size_t>(layout.width) * 4, keep);
+  }
+  // The display's refresh: the changed rows found, the lookup chosen for them,
+  // converted and kept as shown.
+  void Refresh(const uint8_t* frame, uint8_t* shown, int width, int height) {
+    int first, last;
+    if (!FindChangedRows(frame, shown, width, height, first, last)) return;
+    Run(frame, width, height, first, last, ChooseLookup(frame, width, first, last), shown);
   }
 };
 
-void SetModeLabel(benchmark::State& state, int modeIndex) {
+void SetModeLabel(benchmark::State& state, int modeIndex, int art = kTiles) {
   const VideoMode& mode = kVideoModeTable[modeIndex];
-  state.SetLabel(std::to_string(mode.width) + "x" + std::to_string(mode.height));
+  state.SetLabel(std::to_string(mode.width) + "x" + std::to_string(mode.height) + " " +
+                 ArtName(art));
 }
 
 int64_t FrameBytes(int modeIndex) {
@@ -136,7 +188,7 @@ void MemsetOutput(benchmark::State& state) {
 
 void RenderAndPresent(benchmark::State& state) {
   const int modeIndex = static_cast<int>(state.range(0));
-  SetUpGame(modeIndex);
+  SetUpGame(modeIndex, kTiles);
   int step = 0;
   for (auto _ : state) {
     gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
@@ -146,81 +198,116 @@ void RenderAndPresent(benchmark::State& state) {
   SetModeLabel(state, modeIndex);
 }
 
-void ConvertFrame(benchmark::State& state) {
+// Every lookup converts the same whole frame, one after the other in the same
+// loop; "chosen" is the display's choice (where the processor has the vector
+// lookup, that one) and "table_choice" the choice between the two tables
+// alone (processors without it), both with the cost of choosing. Ratios are
+// against the plain 256-entry table.
+void ConvertArt(benchmark::State& state) {
   const int modeIndex = static_cast<int>(state.range(0));
+  const int art = static_cast<int>(state.range(1));
   const int width = kVideoModeTable[modeIndex].width;
   const int height = kVideoModeTable[modeIndex].height;
   uint8_t* frame = Aligned(static_cast<size_t>(width) * height);
-  FillWithTiles(frame, width, height);
+  FillFrame(frame, width, height, art);
   Convert convert(width, height);
+  const bool vector = VectorLookupAvailable();
+  double plain = 0, pairs = 0, vectorSeconds = 0, chosen = 0, tableChoice = 0;
+  const int last = height - 1;
   for (auto _ : state) {
-    convert.Run(frame, width, height);
-    benchmark::DoNotOptimize(convert.output);
-    benchmark::ClobberMemory();
+    plain +=
+        TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kSingle, nullptr); });
+    pairs += TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kPairs, nullptr); });
+    if (vector) {
+      vectorSeconds +=
+          TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kVector, nullptr); });
+    }
+    const double chosenNow = TimeOnce([&] {
+      convert.Run(frame, width, height, 0, last, ChooseLookup(frame, width, 0, last), nullptr);
+    });
+    chosen += chosenNow;
+    tableChoice += TimeOnce([&] {
+      const Lookup lookup = ChooseTableLookup(frame, width, 0, last, SecondLevelCacheBytes());
+      convert.Run(frame, width, height, 0, last, lookup, nullptr);
+    });
+    state.SetIterationTime(chosenNow);
   }
-  state.SetBytesProcessed(state.iterations() * int64_t{width} * height * 4);
-  SetModeLabel(state, modeIndex);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["plain_us"] = plain / n * 1e6;
+  state.counters["pairs_us"] = pairs / n * 1e6;
+  if (vector) state.counters["vector_us"] = vectorSeconds / n * 1e6;
+  state.counters["chosen_us"] = chosen / n * 1e6;
+  state.counters["table_choice_us"] = tableChoice / n * 1e6;
+  state.counters["pairs_ratio"] = pairs / plain;
+  state.counters["chosen_ratio"] = chosen / plain;
+  state.counters["table_choice_ratio"] = tableChoice / plain;
+  SetModeLabel(state, modeIndex, art);
   std::free(frame);
-  std::free(convert.output);
-  std::free(convert.table);
 }
 
-// The window case: 640 x 480 shown twice as large.
+// The window case: 640 x 480 shown twice as large, with the plain doubled
+// table and with the display's choice, in the same loop.
 void Convert2xInto1280x960(benchmark::State& state) {
+  const int art = static_cast<int>(state.range(0));
   uint8_t* frame = Aligned(640 * 480);
-  FillWithTiles(frame, 640, 480);
+  FillFrame(frame, 640, 480, art);
   Convert convert(640, 480, 2);
+  double plain = 0, chosen = 0;
   for (auto _ : state) {
-    convert.Run(frame, 640, 480);
-    benchmark::DoNotOptimize(convert.output);
-    benchmark::ClobberMemory();
+    plain += TimeOnce([&] { convert.Run(frame, 640, 480, 0, 479, Lookup::kSingle, nullptr); });
+    const double chosenNow = TimeOnce([&] {
+      convert.Run(frame, 640, 480, 0, 479, ChooseLookup(frame, 640, 0, 479), nullptr);
+    });
+    chosen += chosenNow;
+    state.SetIterationTime(chosenNow);
   }
-  state.SetBytesProcessed(state.iterations() * int64_t{1280} * 960 * 4);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["plain_us"] = plain / n * 1e6;
+  state.counters["chosen_us"] = chosen / n * 1e6;
+  state.counters["chosen_ratio"] = chosen / plain;
+  state.SetLabel(std::string("640x480 in 1280x960 ") + ArtName(art));
   std::free(frame);
-  std::free(convert.output);
-  std::free(convert.table);
 }
 
 void Memset1280x960(benchmark::State& state) { MemsetLoop(state, size_t{1280} * 960 * 4); }
 
 // Work and floors timed in the same loop, one after the other, so both see
-// the same caches and clock; the ratio is the figure to watch (goal: <= 2.5).
+// the same caches and clock; the ratio is the figure to watch (goal: <= 2.0).
+// The player moves a pixel every frame, so every frame scrolls.
 void FrameWork(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const int modeIndex = static_cast<int>(state.range(0));
-  SetUpGame(modeIndex);
+  const int art = static_cast<int>(state.range(1));
+  SetUpGame(modeIndex, art);
   const int width = screen.width;
   const int height = screen.height;
   const size_t bytes = static_cast<size_t>(screen.frameBytes);
   uint8_t* copyTarget = Aligned(bytes);
   uint8_t* fillTarget = Aligned(bytes * 4);
+  uint8_t* shown = Aligned(bytes);
   Convert convert(width, height);
   double workSeconds = 0.0, floorSeconds = 0.0;
   int step = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    std::memcpy(copyTarget, backBuffer, bytes);
-    std::memset(fillTarget, step & 255, bytes * 4);
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
-    RenderFrame();
-    convert.Run(screen.frameBuffer, width, height);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-    workSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    floorSeconds += TimeOnce([&] {
+      std::memcpy(copyTarget, backBuffer, bytes);
+      std::memset(fillTarget, step & 255, bytes * 4);
+    });
+    const double workNow = TimeOnce([&] {
+      gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
+      RenderFrame();
+      convert.Refresh(screen.frameBuffer, shown, width, height);
+    });
+    workSeconds += workNow;
+    state.SetIterationTime(workNow);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["work_us"] = workSeconds / n * 1e6;
   state.counters["floor_us"] = floorSeconds / n * 1e6;
   state.counters["ratio"] = workSeconds / floorSeconds;
-  SetModeLabel(state, modeIndex);
+  SetModeLabel(state, modeIndex, art);
   std::free(copyTarget);
   std::free(fillTarget);
-  std::free(convert.output);
-  std::free(convert.table);
+  std::free(shown);
 }
 
 }  // namespace
@@ -228,9 +315,9 @@ void FrameWork(benchmark::State& state) {
 BENCHMARK(MemcpyFrame)->DenseRange(0, 4);
 BENCHMARK(MemsetOutput)->DenseRange(0, 4);
 BENCHMARK(RenderAndPresent)->DenseRange(0, 4);
-BENCHMARK(ConvertFrame)->DenseRange(0, 4);
-BENCHMARK(FrameWork)->DenseRange(0, 4)->UseManualTime();
-BENCHMARK(Convert2xInto1280x960);
+BENCHMARK(ConvertArt)->ArgsProduct({{0, 1, 2, 3, 4}, {kTiles, kManyColours}})->UseManualTime();
+BENCHMARK(FrameWork)->ArgsProduct({{0, 1, 2, 3, 4}, {kTiles, kManyColours}})->UseManualTime();
+BENCHMARK(Convert2xInto1280x960)->Arg(kTiles)->Arg(kManyColours)->UseManualTime();
 BENCHMARK(Memset1280x960);
 
 BENCHMARK_MAIN();

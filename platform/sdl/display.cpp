@@ -7,7 +7,8 @@
 // come due since the picture was last shown, the frame buffer is shown as it
 // stands. Only what changed is converted: the DAC's colours are looked up
 // anew when the DAC was written, and only the band of rows that differs from
-// the picture shown last is converted and sent to the window.
+// the picture shown last is converted and sent to the window; the conversion
+// also writes those rows into the picture as shown, for the next compare.
 //
 // By default the picture goes to the window's own surface (MIT-SHM on X11)
 // through the machine's own nearest-neighbour scaler, which costs a few per
@@ -21,6 +22,7 @@
 #include "platform/common/dac.h"
 #include "platform/common/dac_colour.h"
 #include "platform/machine.h"
+#include "platform/sdl/frame_changes.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
@@ -36,7 +38,7 @@ uint32_t dacWritesShown = ~0u;
 
 int width = 0, height = 0;
 uint8_t* frameBuffer = nullptr;
-uint8_t* shownFrame = nullptr;  // the frame as last shown
+uint8_t* shownFrame = nullptr;  // the frame as last shown, kept by the conversion
 uint8_t shownDac[256][3];       // the DAC as last shown
 ColourTable* table = nullptr;  // allocated with the first graphics mode
 PixelLayout tableLayout = {-1, -1, -1, 0};
@@ -139,45 +141,43 @@ void UpdateTable(const PixelLayout& pixelLayout, bool& allRows) {
   if (!SameLayout(pixelLayout, tableLayout) ||
       std::memcmp(fresh, table->single, sizeof fresh) != 0) {
     std::memcpy(table->single, fresh, sizeof fresh);
-    BuildPairTables(*table);
+    BuildLookupTables(*table);
     tableLayout = pixelLayout;
     allRows = true;
   }
   std::memcpy(shownDac, dac.entries, sizeof shownDac);
 }
 
-// The rows of the frame buffer that differ from the picture shown last,
-// copied over it. False when none differ.
-bool TakeChangedRows(int& first, int& last) {
-  const size_t line = static_cast<size_t>(width);
-  first = 0;
-  while (first < height &&
-         std::memcmp(frameBuffer + first * line, shownFrame + first * line, line) == 0) {
-    ++first;
-  }
-  if (first == height) return false;
-  last = height - 1;
-  while (last > first &&
-         std::memcmp(frameBuffer + last * line, shownFrame + last * line, line) == 0) {
-    --last;
-  }
-  std::memcpy(shownFrame + first * line, frameBuffer + first * line, (last - first + 1) * line);
-  return true;
+// What one showing converts: rows first to last of source, kept in keep
+// (null when source is the picture as shown).
+struct Band {
+  const uint8_t* source;
+  uint8_t* keep;
+  int first, last;
+};
+
+Band AllRowsOf(const uint8_t* source, uint8_t* keep) { return {source, keep, 0, height - 1}; }
+
+// The band of a source of sourceRows rows, into pixels at place.
+void ConvertBand(const Band& band, int sourceRows, const ScaleLayout& place, const int* columns,
+                 uint8_t* pixels, size_t pitch) {
+  const Lookup lookup = ChooseLookup(band.source, width, band.first, band.last);
+  ConvertRows(band.source, width, sourceRows, band.first, band.last, *table, lookup, place, columns,
+              pixels, pitch, band.keep);
 }
 
-void ShowOnRenderer(bool allRows, int first, int last, bool changed) {
-  if (!allRows && !changed) return;
-  if (allRows) {
-    first = 0;
-    last = height - 1;
-  }
-  SDL_Rect rows = {0, first, width, last - first + 1};
+// band.last < band.first: nothing changed.
+void ShowOnRenderer(Band band) {
+  if (band.last < band.first) return;
+  SDL_Rect rows = {0, band.first, width, band.last - band.first + 1};
   void* pixels;
   int pitch;
   if (SDL_LockTexture(texture, &rows, &pixels, &pitch) == 0) {
-    ScaleLayout flat = {0, 0, width, rows.h, 1};
-    ConvertRows(shownFrame + static_cast<size_t>(first) * width, width, rows.h, 0, rows.h - 1,
-                *table, flat, nullptr, static_cast<uint8_t*>(pixels), static_cast<size_t>(pitch));
+    // The locked lines are the band's rows alone.
+    const size_t at = static_cast<size_t>(band.first) * width;
+    Band lines = {band.source + at, band.keep == nullptr ? nullptr : band.keep + at, 0, rows.h - 1};
+    ConvertBand(lines, rows.h, {0, 0, width, rows.h, 1}, nullptr, static_cast<uint8_t*>(pixels),
+                static_cast<size_t>(pitch));
     SDL_UnlockTexture(texture);
   }
   int outWidth, outHeight;
@@ -190,7 +190,8 @@ void ShowOnRenderer(bool allRows, int first, int last, bool changed) {
   SDL_RenderPresent(renderer);
 }
 
-void ShowOnSurface(bool allRows, int first, int last, bool changed) {
+// band.last < band.first: nothing changed.
+void ShowOnSurface(Band band) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
   if (surface->w != layoutWidth || surface->h != layoutHeight) {
@@ -205,12 +206,8 @@ void ShowOnSurface(bool allRows, int first, int last, bool changed) {
     shadow = nullptr;
     redrawAll = true;
   }
-  if (redrawAll) allRows = true;
-  if (!allRows && !changed) return;
-  if (allRows) {
-    first = 0;
-    last = height - 1;
-  }
+  if (redrawAll) band = AllRowsOf(band.source, band.keep);
+  if (band.last < band.first) return;
   SDL_Surface* target = surface;
   if (!Direct(surface->format)) {
     if (shadow == nullptr) {
@@ -227,19 +224,19 @@ void ShowOnSurface(bool allRows, int first, int last, bool changed) {
                   0, static_cast<size_t>(target->w) * 4);
     }
   }
-  ConvertRows(shownFrame, width, height, first, last, *table, layout, columnMap,
-              static_cast<uint8_t*>(target->pixels), static_cast<size_t>(target->pitch));
+  ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
+              static_cast<size_t>(target->pitch));
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
-  SDL_Rect band = {0, 0, surface->w, surface->h};
+  SDL_Rect sent = {0, 0, surface->w, surface->h};
   if (!redrawAll) {
     int top, bottom;
-    OutputRowsOf(layout, height, first, last, top, bottom);
-    band = {layout.x, layout.y + top, layout.width, bottom - top + 1};
+    OutputRowsOf(layout, height, band.first, band.last, top, bottom);
+    sent = {layout.x, layout.y + top, layout.width, bottom - top + 1};
   }
-  if (target == shadow) SDL_BlitSurface(shadow, &band, surface, &band);
+  if (target == shadow) SDL_BlitSurface(shadow, &sent, surface, &sent);
   redrawAll = false;
-  SDL_UpdateWindowSurfaceRects(window, &band, 1);
+  SDL_UpdateWindowSurfaceRects(window, &sent, 1);
 }
 
 // Shows the frame buffer through the DAC.
@@ -253,13 +250,17 @@ void Show() {
   }
   bool allRows = false;
   UpdateTable(pixelLayout, allRows);
-  int first = 0, last = -1;
-  bool changed = TakeChangedRows(first, last);
+  Band band = {frameBuffer, shownFrame, 0, -1};
+  if (allRows || (renderer != nullptr && redrawAll)) {
+    band = AllRowsOf(frameBuffer, shownFrame);
+  } else {
+    FindChangedRows(frameBuffer, shownFrame, width, height, band.first, band.last);
+  }
   if (renderer != nullptr) {
-    ShowOnRenderer(allRows || redrawAll, first, last, changed);
+    ShowOnRenderer(band);
     redrawAll = false;
   } else {
-    ShowOnSurface(allRows, first, last, changed);
+    ShowOnSurface(band);
   }
 }
 
@@ -306,11 +307,12 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
       // Put the picture back at once, as it was last shown.
       redrawAll = true;
       if (window != nullptr && !hidden) {
+        const Band asShown = AllRowsOf(shownFrame, nullptr);
         if (renderer != nullptr) {
-          ShowOnRenderer(true, 0, height - 1, false);
+          ShowOnRenderer(asShown);
           redrawAll = false;
         } else {
-          ShowOnSurface(true, 0, height - 1, false);
+          ShowOnSurface(asShown);
         }
       }
       break;

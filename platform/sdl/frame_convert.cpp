@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/common/dac.h"
 #include "platform/common/dac_colour.h"
+#include "platform/sdl/frame_convert_vector.h"
 
 void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single[256]) {
   for (int i = 0; i < 256; ++i) {
@@ -14,7 +17,12 @@ void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single
   }
 }
 
-void BuildPairTables(ColourTable& table) {
+void BuildLookupTables(ColourTable& table) {
+  for (int i = 0; i < 256; ++i) {
+    for (int p = 0; p < 4; ++p) {
+      table.planes[p][i] = static_cast<uint8_t>(table.single[i] >> (8 * p));
+    }
+  }
   for (int i = 0; i < 256; ++i) {
     table.doubled[i] = table.single[i] | (uint64_t{table.single[i]} << 32);
   }
@@ -53,8 +61,45 @@ ScaleLayout ComputeScaleLayout(int sourceWidth, int sourceHeight, int outWidth, 
   return layout;
 }
 
+namespace {
+
+// Pixel pairs sampled per choice of table.
+constexpr int kPairSamples = 512;
+// What the second-level cache holds where the processor does not say.
+constexpr size_t kUsualCacheBytes = 512 * 1024;
+
+}  // namespace
+
+size_t SecondLevelCacheBytes() {
+  static const size_t bytes = [] {
+    const long level2 = sysconf(_SC_LEVEL2_CACHE_SIZE);
+    return level2 > 0 ? static_cast<size_t>(level2) : kUsualCacheBytes;
+  }();
+  return bytes;
+}
+
+namespace {
+
+void ConvertLineSingle(const uint8_t* source, int count, const ColourTable& table,
+                       uint32_t* target) {
+  const uint32_t* single = table.single;
+  auto two = [single](uint64_t v, int shift) {
+    return uint64_t{single[(v >> shift) & 0xFF]} |
+           (uint64_t{single[(v >> (shift + 8)) & 0xFF]} << 32);
+  };
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, source + i, 8);
+    const uint64_t p[4] = {two(v, 0), two(v, 16), two(v, 32), two(v, 48)};
+    std::memcpy(target + i, p, sizeof p);
+  }
+  for (; i < count; ++i) target[i] = single[source[i]];
+}
+
 // Two pixels per lookup and per 64-bit store.
-void ConvertLine(const uint8_t* source, int count, const ColourTable& table, uint32_t* target) {
+void ConvertLinePairs(const uint8_t* source, int count, const ColourTable& table,
+                      uint32_t* target) {
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     uint64_t v;
@@ -81,14 +126,65 @@ void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, u
   for (; i < count; ++i) std::memcpy(target + 2 * i, &table.doubled[source[i]], 8);
 }
 
+// One source row into one output line; keep gets the row too.
 void ConvertLineScaled(const uint8_t* source, int count, int scale, const ColourTable& table,
-                       uint32_t* target) {
-  if (scale == 1) return ConvertLine(source, count, table, target);
-  if (scale == 2) return ConvertLine2x(source, count, table, target);
-  for (int i = 0; i < count; ++i) {
-    uint32_t p = table.single[source[i]];
-    for (int k = 0; k < scale; ++k) *target++ = p;
+                       Lookup lookup, uint32_t* target, uint8_t* keep) {
+  if (scale == 1 && lookup == Lookup::kPairs) {
+    ConvertLinePairs(source, count, table, target);
+  } else if (scale == 1) {
+    ConvertLineSingle(source, count, table, target);
+  } else if (scale == 2) {
+    ConvertLine2x(source, count, table, target);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      uint32_t p = table.single[source[i]];
+      for (int k = 0; k < scale; ++k) *target++ = p;
+    }
   }
+  // The row was just read: copying it now costs little.
+  if (keep != nullptr) std::memcpy(keep, source, static_cast<size_t>(count));
+}
+
+}  // namespace
+
+Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow) {
+  if (VectorLookupAvailable()) return Lookup::kVector;
+  return ChooseTableLookup(frame, width, firstRow, lastRow, SecondLevelCacheBytes());
+}
+
+Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow,
+                         size_t cacheBytes) {
+  if (width < 2 || firstRow > lastRow) return Lookup::kPairs;
+  // Pairs at even columns, as the converter reads them, spread evenly over the
+  // rows; a cache line of the table holds 8 pairs. Among n samples from w
+  // lines used about equally often, n (n - 1) / 2w fall on a line already
+  // seen, which gives w.
+  const int64_t pairsPerRow = width / 2;
+  const int64_t total = pairsPerRow * (int64_t{lastRow} - firstRow + 1);
+  const int64_t stride = total > kPairSamples ? total / kPairSamples : 1;
+  uint64_t seen[65536 / 8 / 64] = {};
+  int64_t samples = 0, repeats = 0;
+  int64_t row = firstRow, pair = 0;  // the sample's place, moved on without dividing
+  for (int64_t n = 0; n < total; n += stride) {
+    const uint8_t* at = frame + row * width + 2 * pair;
+    pair += stride;
+    while (pair >= pairsPerRow) {
+      pair -= pairsPerRow;
+      ++row;
+    }
+    const unsigned line = (unsigned{at[1]} << 5) | (unsigned{at[0]} >> 3);
+    const uint64_t bit = uint64_t{1} << (line & 63);
+    repeats += static_cast<int64_t>((seen[line >> 6] >> (line & 63)) & 1);
+    seen[line >> 6] |= bit;
+    ++samples;
+  }
+  const int64_t lines = repeats == 0 ? 65536 / 8 : samples * (samples - 1) / (2 * repeats);
+  // The table's lines in use, next to the output's own traffic through the
+  // same cache: worth it while they take at most three quarters of it (with
+  // a 1 MiB cache, the whole table of 512 KiB measured faster than the plain
+  // table even on noise; with 512 KiB and less, it misses).
+  const bool fits = static_cast<size_t>(lines) * 64 <= cacheBytes / 4 * 3;
+  return fits || samples < 64 ? Lookup::kPairs : Lookup::kSingle;
 }
 
 void BuildColumnMap(const ScaleLayout& layout, int sourceWidth, int* columnMap) {
@@ -112,16 +208,31 @@ void OutputRowsOf(const ScaleLayout& layout, int sourceHeight, int firstRow, int
 }
 
 void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int firstRow,
-                 int lastRow, const ColourTable& table, const ScaleLayout& layout,
-                 const int* columnMap, uint8_t* output, size_t pitch) {
-  if (layout.width <= 0 || firstRow > lastRow) return;
+                 int lastRow, const ColourTable& table, Lookup lookup, const ScaleLayout& layout,
+                 const int* columnMap, uint8_t* output, size_t pitch, uint8_t* keep) {
+  if (firstRow > lastRow) return;
+  if (lookup == Lookup::kVector && !VectorLookupAvailable()) lookup = Lookup::kSingle;
+  // Scaled down or not shown at all, not every source row is converted, but
+  // every one is kept.
+  if (keep != nullptr && layout.scale <= 0) {
+    const size_t band = static_cast<size_t>(firstRow) * sourceWidth;
+    const size_t rows = static_cast<size_t>(lastRow - firstRow + 1);
+    std::memcpy(keep + band, frame + band, rows * static_cast<size_t>(sourceWidth));
+  }
+  if (layout.width <= 0) return;
   uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;
+  if (lookup == Lookup::kVector && (layout.scale == 1 || layout.scale == 2)) {
+    ConvertRowsVector(frame, sourceWidth, firstRow, lastRow, table, layout.scale, origin, pitch,
+                      keep);
+    return;
+  }
   if (layout.scale > 0) {
     const size_t lineBytes = size_t{4} * layout.width;
     for (int row = firstRow; row <= lastRow; ++row) {
       uint8_t* line = origin + static_cast<size_t>(row) * layout.scale * pitch;
-      ConvertLineScaled(frame + static_cast<size_t>(row) * sourceWidth, sourceWidth,
-                        layout.scale, table, reinterpret_cast<uint32_t*>(line));
+      const size_t at = static_cast<size_t>(row) * sourceWidth;
+      ConvertLineScaled(frame + at, sourceWidth, layout.scale, table, lookup,
+                        reinterpret_cast<uint32_t*>(line), keep == nullptr ? nullptr : keep + at);
       for (int k = 1; k < layout.scale; ++k) std::memcpy(line + k * pitch, line, lineBytes);
     }
     return;

@@ -18,19 +18,40 @@ struct PixelLayout {
 constexpr PixelLayout kXrgb8888 = {16, 8, 0, 0};
 constexpr PixelLayout kArgb8888 = {16, 8, 0, 0xFF000000u};
 
-// The colours of the 256 entries in the window's format, and two tables made
-// from them for the hot loops: every entry twice side by side (for 2x), and
-// every pair of indices at once (65536 entries, 512 KiB; the game's frames are
-// tiles, so the pairs in use stay in the cache).
+// The colours of the 256 entries in the window's format, and the tables made
+// from them for the hot loops: the four bytes of every colour as four planes
+// of 256 bytes (held in vector registers), every entry twice side by side (for
+// 2x), and every pair of indices at once (65536 entries, 512 KiB: fast while
+// the pairs in use stay in the cache, as with tiles of few colours).
 struct ColourTable {
+  alignas(64) uint8_t planes[4][256];
   uint32_t single[256];
   uint64_t doubled[256];
   uint64_t pairs[65536];
 };
 
 void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single[256]);
-// Fills doubled and pairs from single.
-void BuildPairTables(ColourTable& table);
+// Fills planes, doubled and pairs from single.
+void BuildLookupTables(ColourTable& table);
+
+// How the indices are looked up. kVector does 64 pixels at a time with the
+// planes in registers (AVX-512 VBMI) and costs the same for any picture; the
+// pair table beats the plain one only when the frame has few distinct pairs.
+enum class Lookup : uint8_t { kSingle, kPairs, kVector };
+
+// Whether this processor has the vector lookup.
+bool VectorLookupAvailable();
+
+// The lookup for rows firstRow to lastRow of a frame: kVector where the
+// processor has it, else ChooseTableLookup.
+Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow);
+// kPairs or kSingle, from a sample of the rows' pixel pairs: kSingle when the
+// part of the pair table in use would take more than three quarters of
+// cacheBytes (the processor's second-level cache), where its lookups miss.
+Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow,
+                         size_t cacheBytes);
+// This processor's second-level cache, or a usual size where it does not say.
+size_t SecondLevelCacheBytes();
 
 // Where the picture lands in an output of outWidth x outHeight: the largest
 // whole-number scale that fits, centred (the rest is black); when even 1x does
@@ -42,20 +63,16 @@ struct ScaleLayout {
 
 ScaleLayout ComputeScaleLayout(int sourceWidth, int sourceHeight, int outWidth, int outHeight);
 
-// Line converters. Each looks up count source indices; the scaled ones write
-// every pixel scale times side by side.
-void ConvertLine(const uint8_t* source, int count, const ColourTable& table, uint32_t* target);
-void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, uint32_t* target);
-void ConvertLineScaled(const uint8_t* source, int count, int scale, const ColourTable& table,
-                       uint32_t* target);
-
 // Converts source rows firstRow to lastRow (inclusive) of a sourceWidth x
 // sourceHeight frame into the output picture at layout, whose rows are pitch
-// bytes apart. columnMap (layout.width entries) is only used for fractional
-// layouts: the source column of every output column.
+// bytes apart, every pixel scale times side by side. columnMap (layout.width
+// entries) is only used for fractional layouts: the source column of every
+// output column. keep, when not null, is a frame of the same size that gets
+// those source rows too (the picture as shown), written while they are
+// converted.
 void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int firstRow,
-                 int lastRow, const ColourTable& table, const ScaleLayout& layout,
-                 const int* columnMap, uint8_t* output, size_t pitch);
+                 int lastRow, const ColourTable& table, Lookup lookup, const ScaleLayout& layout,
+                 const int* columnMap, uint8_t* output, size_t pitch, uint8_t* keep);
 
 // The output rows [first, last] that show source rows [firstRow, lastRow].
 void OutputRowsOf(const ScaleLayout& layout, int sourceHeight, int firstRow, int lastRow,

@@ -40,7 +40,7 @@ class Desktop:
     def __init__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24",
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1920x1200x24",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -441,6 +441,76 @@ def case_title_picture(args, desktop, root):
     check(lit > 1000, "the title picture is almost black")
 
 
+def read_xwd(dump):
+    """(width, height, rows of RGB bytes) of a window dumped by xwd in a
+    TrueColor visual of 32 bits per pixel."""
+    check(len(dump) >= 100, "xwd gave no picture")
+    header = struct.unpack(">25I", dump[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    masks, colours = header[14:17], header[19]
+    check(bits_per_pixel == 32 and masks == (0xFF0000, 0xFF00, 0xFF),
+          "xwd: %d bits per pixel, masks %s" % (bits_per_pixel, masks))
+    pixels = dump[header_size + 12 * colours:]
+    check(len(pixels) >= bytes_per_line * height, "xwd: the picture is cut short")
+    order = "<" if byte_order == 0 else ">"
+    rows = []
+    for y in range(height):
+        line = struct.unpack_from("%s%dI" % (order, width), pixels, y * bytes_per_line)
+        rows.append(b"".join(struct.pack(">I", v)[1:] for v in line))
+    return width, height, rows
+
+
+def case_scrolled_picture(args, desktop, root):
+    # The window's own pixels after a walk that scrolls every frame, at 2x,
+    # against game-sim's picture of the same place: the display's change
+    # detection and conversion must leave exactly the frame buffer shown.
+    if not args.game_sim or not os.path.exists(args.game_sim):
+        print("game-sim is not built; the scrolled picture is not compared")
+        sys.exit(SKIPPED)
+    # A corridor from column 2 to column 16 that ends in a wall, so the walk
+    # ends at the same place however long the key is held; the exit is out
+    # of reach. The view follows the player from x = 304 to the end, x = 512.
+    cells = bytearray(corridor_map(2, 16))
+    cells[10 * 64 + 16] = 0
+    cells[40 * 64 + 40] = 3
+    dirs = []
+    for name in ("real", "sim"):
+        path = make_game_dir(args, root, name)
+        for n in (1, 2, 3):
+            with open(os.path.join(path, "map%d.map" % n), "wb") as f:
+                f.write(bytes(cells))
+        dirs.append(path)
+    game = Game(args, desktop, dirs[0])
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    desktop.xdotool("windowmove", window, "0", "0", "windowsize", window, "1280", "960")
+    time.sleep(0.5)
+    desktop.key_down(window, "Right")
+    time.sleep(448 / 60 + 1)  # 448 pixels at one a frame, and getting up to speed
+    desktop.wait_still(window)
+    desktop.key_up(window, "Right")
+    width, height, rows = read_xwd(desktop.capture(window))
+    desktop.key_down(window, "Escape")
+    code, out, err = game.finish()
+    desktop.key_up(window, "Escape")
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+
+    sim = subprocess.run([args.game_sim, "--keys", "@112 tap Space; play press Right;"
+                          " frame:600 release Right; frame:620 picture sim.png; frame:630 tap Esc"],
+                         cwd=dirs[1], capture_output=True, text=True, timeout=60)
+    sim_png = os.path.join(dirs[1], "sim.png")
+    check(os.path.exists(sim_png), "game-sim wrote no picture: %s %s" % (sim.stdout, sim.stderr))
+    w, h, expected = read_png(sim_png)
+    check((w, h) == (640, 480), "game-sim's picture is %dx%d" % (w, h))
+    check((width, height) == (1280, 960), "the window is %dx%d, not 1280x960" % (width, height))
+    differing = [y for y in range(height)
+                 if rows[y] != b"".join(expected[y // 2][3 * x:3 * x + 3] * 2 for x in range(w))]
+    check(not differing, "%d window rows differ from game-sim's picture at 2x, the first row %d"
+          % (len(differing), differing[0] if differing else -1))
+    check(len(set(expected[240])) > 8, "the picture is almost plain")
+
+
 def case_clicks(args, desktop, root):
     # Five cells from the exit: a click every five frames while standing.
     cwd = make_game_dir(args, root, "clicks", exit_column=7, frequency=2000, interval=1)
@@ -501,6 +571,7 @@ CASES = {
     "error_box": case_error_box,
     "stop_in_box": case_stop_in_box,
     "title_picture": case_title_picture,
+    "scrolled_picture": case_scrolled_picture,
     "clicks": case_clicks,
     "display_lost": case_display_lost,
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -24,7 +25,7 @@ struct Tables {
       for (auto& component : entry) component = static_cast<uint8_t>(random() & 63);
     }
     BuildColourTable(dac, kXrgb8888, table->single);
-    BuildPairTables(*table);
+    BuildLookupTables(*table);
   }
 };
 
@@ -49,6 +50,8 @@ struct ConvertCase {
   int firstRow, lastRow;   // the band converted
 };
 
+constexpr Lookup kLookups[] = {Lookup::kSingle, Lookup::kPairs, Lookup::kVector};
+
 TEST(FrameConvert, EveryOutputPixelShowsItsNearestSourcePixelAndNothingElseIsTouched) {
   const ConvertCase cases[] = {
       {640, 480, 640, 480, 0, 479},     // 1x
@@ -62,50 +65,138 @@ TEST(FrameConvert, EveryOutputPixelShowsItsNearestSourcePixelAndNothingElseIsTou
       {640, 480, 1280, 960, 100, 131},  // a band of rows only
       {13, 11, 13, 11, 5, 5},           // one row, a width that is not a multiple of 8
       {1280, 1024, 1000, 800, 300, 310},
+      {200, 7, 200, 7, 0, 6},           // 1x, 64-pixel blocks and a tail
+      {130, 5, 260, 10, 1, 3},          // 2x, 64-pixel blocks and a tail
+      {63, 3, 126, 6, 0, 2},            // 2x, narrower than one block
   };
   for (const ConvertCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.outWidth << "x"
-                                    << c.outHeight << " rows " << c.firstRow << "-" << c.lastRow);
-    Tables tables(static_cast<uint32_t>(c.width * 31 + c.outWidth));
-    auto frame = RandomFrame(c.width, c.height, static_cast<uint32_t>(c.height));
-    ScaleLayout layout = ComputeScaleLayout(c.width, c.height, c.outWidth, c.outHeight);
-    ASSERT_GE(layout.x, 0);
-    ASSERT_GE(layout.y, 0);
-    ASSERT_LE(layout.x + layout.width, c.outWidth);
-    ASSERT_LE(layout.y + layout.height, c.outHeight);
-    std::vector<int> columnMap(static_cast<size_t>(layout.width));
-    BuildColumnMap(layout, c.width, columnMap.data());
-    // A pitch wider than the picture, as window surfaces may have.
-    const int pitchPixels = c.outWidth + 3;
-    std::vector<uint32_t> output(static_cast<size_t>(pitchPixels) * c.outHeight, kUntouched);
-    ConvertRows(frame.data(), c.width, c.height, c.firstRow, c.lastRow, *tables.table, layout,
-                columnMap.data(), reinterpret_cast<uint8_t*>(output.data()),
-                static_cast<size_t>(pitchPixels) * 4);
-    int top, bottom;
-    OutputRowsOf(layout, c.height, c.firstRow, c.lastRow, top, bottom);
-    int wrong = 0;
-    for (int y = 0; y < c.outHeight; ++y) {
-      for (int x = 0; x < pitchPixels; ++x) {
-        const uint32_t got = output[static_cast<size_t>(y) * pitchPixels + x];
-        const bool inPicture = x >= layout.x && x < layout.x + layout.width &&
-                               y >= layout.y + top && y <= layout.y + bottom;
-        const uint32_t want =
-            inPicture ? Expected(frame, c.width, c.height, layout, *tables.table, x, y) : kUntouched;
-        if (got != want && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+    for (const Lookup lookup : kLookups) {
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.outWidth << "x"
+                                      << c.outHeight << " rows " << c.firstRow << "-" << c.lastRow
+                                      << " lookup " << static_cast<int>(lookup));
+      Tables tables(static_cast<uint32_t>(c.width * 31 + c.outWidth));
+      auto frame = RandomFrame(c.width, c.height, static_cast<uint32_t>(c.height));
+      ScaleLayout layout = ComputeScaleLayout(c.width, c.height, c.outWidth, c.outHeight);
+      ASSERT_GE(layout.x, 0);
+      ASSERT_GE(layout.y, 0);
+      ASSERT_LE(layout.x + layout.width, c.outWidth);
+      ASSERT_LE(layout.y + layout.height, c.outHeight);
+      std::vector<int> columnMap(static_cast<size_t>(layout.width));
+      BuildColumnMap(layout, c.width, columnMap.data());
+      // A pitch wider than the picture, as window surfaces may have.
+      const int pitchPixels = c.outWidth + 3;
+      std::vector<uint32_t> output(static_cast<size_t>(pitchPixels) * c.outHeight, kUntouched);
+      // The picture as shown gets exactly the band's source rows.
+      std::vector<uint8_t> keep(frame.size(), 0xA5);
+      ConvertRows(frame.data(), c.width, c.height, c.firstRow, c.lastRow, *tables.table, lookup,
+                  layout, columnMap.data(), reinterpret_cast<uint8_t*>(output.data()),
+                  static_cast<size_t>(pitchPixels) * 4, keep.data());
+      for (size_t i = 0; i < frame.size(); ++i) {
+        const int row = static_cast<int>(i / static_cast<size_t>(c.width));
+        const bool inBand = row >= c.firstRow && row <= c.lastRow;
+        if (keep[i] != (inBand ? frame[i] : 0xA5)) {
+          ADD_FAILURE() << "kept byte " << i;
+          break;
+        }
+      }
+      int top, bottom;
+      OutputRowsOf(layout, c.height, c.firstRow, c.lastRow, top, bottom);
+      int wrong = 0;
+      for (int y = 0; y < c.outHeight; ++y) {
+        for (int x = 0; x < pitchPixels; ++x) {
+          const uint32_t got = output[static_cast<size_t>(y) * pitchPixels + x];
+          const bool inPicture = x >= layout.x && x < layout.x + layout.width &&
+                                 y >= layout.y + top && y <= layout.y + bottom;
+          const uint32_t want =
+              inPicture ? Expected(frame, c.width, c.height, layout, *tables.table, x, y)
+                        : kUntouched;
+          if (got != want && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      // The band is every output row that shows one of those source rows.
+      auto sourceRow = [&](int y) {
+        return static_cast<int>(int64_t{y} * c.height / layout.height);
+      };
+      EXPECT_GE(sourceRow(top), c.firstRow);
+      EXPECT_LE(sourceRow(bottom), c.lastRow);
+      if (top > 0) {
+        EXPECT_LT(sourceRow(top - 1), c.firstRow);
+      }
+      if (bottom < layout.height - 1) {
+        EXPECT_GT(sourceRow(bottom + 1), c.lastRow);
       }
     }
-    EXPECT_EQ(wrong, 0);
-    // The band is every output row that shows one of those source rows.
-    auto sourceRow = [&](int y) { return static_cast<int>(int64_t{y} * c.height / layout.height); };
-    EXPECT_GE(sourceRow(top), c.firstRow);
-    EXPECT_LE(sourceRow(bottom), c.lastRow);
-    if (top > 0) {
-      EXPECT_LT(sourceRow(top - 1), c.firstRow);
+  }
+}
+
+// Every lookup shows every colour of every layout: one frame of all 256
+// indices in a byte order of every kind, against the plain table.
+TEST(FrameConvert, EveryLookupGivesThePlainTablesPixelsInAnyPixelLayout) {
+  const PixelLayout layouts[] = {kXrgb8888, kArgb8888, {0, 8, 16, 0}, {24, 16, 8, 0xFFu}};
+  std::vector<uint8_t> frame(256 * 3);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 37 + i / 256);
+  for (const PixelLayout& pixelLayout : layouts) {
+    std::unique_ptr<ColourTable> table = std::make_unique<ColourTable>();
+    Dac dac;
+    DacReset(dac);
+    std::mt19937 random(static_cast<uint32_t>(pixelLayout.redShift));
+    for (auto& entry : dac.entries) {
+      for (auto& component : entry) component = static_cast<uint8_t>(random() & 63);
     }
-    if (bottom < layout.height - 1) {
-      EXPECT_GT(sourceRow(bottom + 1), c.lastRow);
+    BuildColourTable(dac, pixelLayout, table->single);
+    BuildLookupTables(*table);
+    for (const Lookup lookup : kLookups) {
+      std::vector<uint32_t> output(frame.size());
+      ConvertRows(frame.data(), 256, 3, 0, 2, *table, lookup, {0, 0, 256, 3, 1}, nullptr,
+                  reinterpret_cast<uint8_t*>(output.data()), 256 * 4, nullptr);
+      for (size_t i = 0; i < frame.size(); ++i) {
+        ASSERT_EQ(output[i], table->single[frame[i]])
+            << "pixel " << i << " lookup " << static_cast<int>(lookup) << " red at "
+            << pixelLayout.redShift;
+      }
     }
   }
+}
+
+// Tiles of a few colours keep the pair table; a picture of many colours (any
+// 8-bit picture may have them) takes the plain one where the part of the pair
+// table it uses would not stay in the second-level cache.
+TEST(FrameConvert, TheTableLookupFollowsTheVarietyOfTheFramesPairs) {
+  const int width = 640, height = 480;
+  std::vector<uint8_t> tiles(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      tiles[static_cast<size_t>(y) * width + x] =
+          static_cast<uint8_t>(((x / 32 + y / 32) % 3) * 60 + (x * 5 + y * 11) % 60);
+    }
+  }
+  auto noise = RandomFrame(width, height, 5);
+  constexpr size_t kSmall = 256 * 1024, kLarge = 4 * 1024 * 1024;
+  struct ChoiceCase {
+    const std::vector<uint8_t>* frame;
+    int firstRow, lastRow;
+    size_t cacheBytes;
+    Lookup expected;
+  };
+  std::vector<uint8_t> mixed = tiles;  // noise in the bottom 100 rows only
+  std::copy(noise.begin(), noise.begin() + width * 100, mixed.begin() + width * 380);
+  const ChoiceCase cases[] = {
+      {&tiles, 0, height - 1, kSmall, Lookup::kPairs},
+      {&noise, 0, height - 1, kSmall, Lookup::kSingle},
+      {&noise, 0, height - 1, kLarge, Lookup::kPairs},
+      {&mixed, 0, 379, kSmall, Lookup::kPairs},
+      {&mixed, 380, 479, kSmall, Lookup::kSingle},
+      {&noise, 7, 7, kSmall, Lookup::kSingle},  // one row is sample enough
+  };
+  for (const ChoiceCase& c : cases) {
+    EXPECT_EQ(ChooseTableLookup(c.frame->data(), width, c.firstRow, c.lastRow, c.cacheBytes),
+              c.expected)
+        << (c.frame == &noise ? "noise" : c.frame == &tiles ? "tiles" : "mixed") << " rows "
+        << c.firstRow << "-" << c.lastRow << " cache " << c.cacheBytes;
+  }
+  EXPECT_EQ(ChooseLookup(noise.data(), width, 0, height - 1) == Lookup::kVector,
+            VectorLookupAvailable());
 }
 
 TEST(FrameConvert, TheLayoutIsTheLargestWholeScaleCentredOrTheLargestPictureOfTheSameAspect) {
