@@ -23,8 +23,8 @@
 #include "game/play/loading_screen.h"
 #include "platform/machine.h"
 #include "platform/sim/sim_machine.h"
-#include "shared/run_time_error.h"
 #include "shared/config.h"
+#include "shared/memory.h"
 
 namespace {
 
