@@ -10,10 +10,10 @@
 // exactly that state.
 //
 // Input: pairs of bytes (pace, key). The low four bits of pace are the
-// refreshes since the previous byte (the first pair's, since play began). With bit 7 of pace set, key is sent as it
-// is; otherwise it picks one of the bytes of the game's keys (make and break
-// codes of the arrows, F3, F6, F9, the E0h prefix, a letter). Esc is sent
-// after the last pair.
+// refreshes since the previous byte (for the first pair, since play began).
+// With bit 7 of pace set, key is sent as it is; otherwise it picks one of the
+// bytes of the game's keys (make and break codes of the arrows, F3, F6, F9,
+// the E0h prefix, a letter). Esc is sent after the last pair.
 #include <unistd.h>
 
 #include <cstdint>

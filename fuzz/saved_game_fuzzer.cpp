@@ -1,12 +1,10 @@
 // LoadGame on any bytes, in a game set up on the sim (640 x 400, the pictures
-// and three maps loaded), followed by one frame of play and a SaveGame: a file
-// shorter than 3 bytes stops with error 100; one naming a level and cell of
-// the game puts the player there at rest and clears F9; anything else changes
-// nothing and leaves F9 held. After a load that placed the player, the frame
-// stays inside the world, and the save writes back the level and cell, with
-// no temporary file left.
-#include <unistd.h>
-
+// and three maps loaded): a file shorter than 3 bytes stops with error 100;
+// one naming a level and cell of the game puts the player there at rest and
+// clears F9; anything else changes nothing and leaves F9 held. After a load
+// that placed the player, one frame of play follows, which stays inside the
+// world, and a SaveGame, which writes back the level and cell with no
+// temporary file left.
 #include <cstdint>
 #include <cstring>
 
