@@ -27,4 +27,4 @@ for file in "$known/merged"/*; do
   cp "$file" "$regressions/$name"
   added=$((added + 1))
 done
-echo "$target: $added inputs added to fuzz/regressions/$target ($(du -sh "$regressions" | cut -f1) in all)"
+echo "$target: $added inputs added to fuzz/regressions/$target ($(cat "$regressions"/* | wc -c) bytes in all)"
