@@ -11,7 +11,10 @@ seeds=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-mkdir in out art
+mkdir in out art private
+# The target's private directories go here: the out-of-memory stop below ends
+# the process without its clean-up.
+export ECHO_FUZZ_TMP=$work/private
 cp "$seeds"/* in/
 count=$(ls in | wc -l)
 fail() {
