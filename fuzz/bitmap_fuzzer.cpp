@@ -72,7 +72,7 @@ int LoadOnce(const uint8_t* data, size_t size, bool colourTable) {
   } catch (const SimProgramEnded& end) {
     // A picture that ends too early: read past end of file, and nothing else.
     if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
-    FuzzCloseStrayFiles();
+    FuzzCloseStrayFile(kName);
     outcome = 100;
   }
   ReleaseTexture(texture);

@@ -17,7 +17,6 @@ uint16_t WordAt(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInitialise();
-  FuzzClearDirectory();
   FuzzWriteFile("VESK.CFG", data, size);
   constexpr const char* kNames[] = {"VESK.CFG", "vesk.cfg"};
   for (const char* name : kNames) {
@@ -32,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const SimProgramEnded& end) {
       if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
       if (size >= 6) FuzzFail("whole configuration stopped the program", static_cast<long>(size));
-      FuzzCloseStrayFiles();
+      FuzzCloseStrayFile("VESK.CFG");
       return 0;
     }
   }
@@ -42,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const SimProgramEnded& end) {
     FuzzFail("writing the configuration stopped the program", end.code);
   }
+  FuzzDropFile();  // the write put a new file in place
   uint8_t written[16];
   if (FuzzReadFile("VESK.CFG", written, sizeof written) != 6) FuzzFail("written file is not 6 bytes", 0);
   if (std::memcmp(written, data, 6) != 0) FuzzFail("written settings differ from those read", 0);

@@ -9,9 +9,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "game/assets/maps.h"
+#include "game/assets/texture.h"
+#include "game/display/back_buffer.h"
+#include "game/display/screen.h"
+#include "game/input/keyboard.h"
+#include "game/play/frame_loop.h"
+#include "game/play/game_reset.h"
+#include "game/play/game_state.h"
+#include "game/play/loading_screen.h"
+#include "platform/machine.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/config.h"
+#include "shared/memory.h"
 
 namespace {
 
@@ -24,6 +37,86 @@ void RemoveDirectory() {
 }
 
 }  // namespace
+
+namespace {
+
+// The flags of libFuzzer whose values name files or directories.
+constexpr const char* kPathFlags[] = {
+    "artifact_prefix", "exact_artifact_path", "dict", "merge_control_file", "stop_file",
+    "mutation_graph_file", "data_flow_trace", "collect_data_flow", "seed_inputs",
+};
+
+std::string Absolute(const std::string& cwd, const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  return cwd + "/" + path;
+}
+
+// seed_inputs is a comma-separated list, or @ and a file holding one.
+std::string AbsoluteList(const std::string& cwd, const std::string& list) {
+  if (!list.empty() && list[0] == '@') return "@" + Absolute(cwd, list.substr(1));
+  std::string result;
+  size_t begin = 0;
+  for (;;) {
+    const size_t comma = list.find(',', begin);
+    result += Absolute(cwd, list.substr(begin, comma - begin));
+    if (comma == std::string::npos) return result;
+    result += ',';
+    begin = comma + 1;
+  }
+}
+
+// The argument, with a path made absolute when it is one.
+std::string AbsoluteArgument(const std::string& cwd, const std::string& argument) {
+  if (argument.empty()) return argument;
+  if (argument[0] != '-') return Absolute(cwd, argument);  // an input or a corpus
+  const size_t equals = argument.find('=');
+  if (equals == std::string::npos) return argument;
+  const std::string flag = argument.substr(1, equals - 1);
+  const std::string value = argument.substr(equals + 1);
+  for (const char* pathFlag : kPathFlags) {
+    if (flag != pathFlag) continue;
+    return "-" + flag + "=" + (flag == "seed_inputs" ? AbsoluteList(cwd, value) : Absolute(cwd, value));
+  }
+  return argument;
+}
+
+}  // namespace
+
+// libFuzzer calls this before it reads its arguments. The first input moves
+// the process into the private directory; every path given relative to the
+// directory the target was started in is made absolute first, so that the
+// inputs, the corpora and the artifacts stay where the caller meant them.
+// Without an artifact prefix, artifacts go to the starting directory (not into
+// the private one, which is removed at exit).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<std::string> arguments;
+  static std::vector<char*> pointers;
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) == nullptr) {
+    std::perror("echo fuzz: current directory");
+    std::abort();
+  }
+  bool artifactsPlaced = false;
+  bool targetArguments = false;  // after -ignore_remaining_args=1, the target's own
+  for (int i = 0; i < *argc; ++i) {
+    const std::string argument = (*argv)[i];
+    if (i == 0 || targetArguments) {
+      arguments.push_back(argument);
+      continue;
+    }
+    if (argument == "-ignore_remaining_args=1") targetArguments = true;
+    if (argument.rfind("-artifact_prefix=", 0) == 0 || argument.rfind("-exact_artifact_path=", 0) == 0) {
+      artifactsPlaced = true;
+    }
+    arguments.push_back(AbsoluteArgument(cwd, argument));
+  }
+  if (!artifactsPlaced) arguments.insert(arguments.begin() + 1, std::string("-artifact_prefix=") + cwd + "/");
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size());
+  *argv = pointers.data();
+  return 0;
+}
 
 void FuzzInitialise() {
   if (directory[0] != '\0') return;
@@ -42,16 +135,40 @@ void FuzzInitialise() {
 
 const char* FuzzDirectory() { return directory; }
 
+namespace {
+
+// The input file of the last FuzzWriteFile, kept open for the next one.
+struct HeldFile {
+  char name[64];
+  int fd = -1;
+  size_t size = 0;
+} held;
+
+}  // namespace
+
+void FuzzDropFile() {
+  if (held.fd >= 0) close(held.fd);
+  held.fd = -1;
+}
+
 void FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
-  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) FuzzFail("cannot create the input file", 0);
+  if (held.fd < 0 || std::strcmp(held.name, name) != 0) {
+    FuzzDropFile();
+    held.fd = open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (held.fd < 0) FuzzFail("cannot create the input file", 0);
+    std::snprintf(held.name, sizeof held.name, "%s", name);
+    held.size = 0;
+  }
   size_t done = 0;
   while (done < size) {
-    ssize_t put = write(fd, data + done, size - done);
+    ssize_t put = pwrite(held.fd, data + done, size - done, static_cast<off_t>(done));
     if (put <= 0) FuzzFail("cannot write the input file", static_cast<long>(done));
     done += static_cast<size_t>(put);
   }
-  close(fd);
+  if (size < held.size && ftruncate(held.fd, static_cast<off_t>(size)) != 0) {
+    FuzzFail("cannot cut the input file", static_cast<long>(size));
+  }
+  held.size = size;
 }
 
 long FuzzReadFile(const char* name, uint8_t* buffer, size_t capacity) {
@@ -69,6 +186,8 @@ long FuzzReadFile(const char* name, uint8_t* buffer, size_t capacity) {
       std::memcpy(buffer + total, chunk, keep);
     }
     total += got;
+    // A short read of a regular file is its end: no call to be told so.
+    if (static_cast<size_t>(got) < sizeof chunk) break;
   }
   close(fd);
   return total;
@@ -100,16 +219,99 @@ bool FuzzTempFileLeft() {
   return found;
 }
 
-void FuzzCloseStrayFiles() {
-  const size_t length = std::strlen(directory);
-  for (int fd = 3; fd < 256; ++fd) {
-    char link[64];
-    char target[8192];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    ssize_t got = readlink(link, target, sizeof target - 1);
-    if (got <= 0) continue;
-    target[got] = '\0';
-    if (std::strncmp(target, directory, length) == 0 && target[length] == '/') close(fd);
+void FuzzCloseStrayFile(const char* name) {
+  struct stat input;
+  if (stat(name, &input) != 0) return;
+  // A read gets the lowest free descriptor, and every one below it stays
+  // open while the input runs: the stray one is at or below the first free
+  // descriptor, so the look stops there instead of sweeping them all.
+  for (int fd = 3;; ++fd) {
+    struct stat status;
+    if (fstat(fd, &status) != 0) return;
+    if (fd == held.fd) continue;
+    if (status.st_dev == input.st_dev && status.st_ino == input.st_ino) {
+      close(fd);
+      return;
+    }
+  }
+}
+
+
+struct FuzzGameSnapshot {
+  struct Picture {
+    Texture texture;            // pixels null when the slot is empty
+    std::vector<uint8_t> pixels;
+  };
+  GameState state;
+  uint8_t keys[kKeyCount];
+  GameConfig config;
+  Screen display;
+  uint8_t loadStep;
+  void (*frameObserver)();
+  Picture pictures[kTextureSlots];
+  Picture marker;
+  bool hasMap[kLevelCount];
+  TileMap maps[kLevelCount];
+  std::vector<uint8_t> back;  // empty when there is no back buffer
+};
+
+namespace {
+
+void SavePicture(const Texture& texture, FuzzGameSnapshot::Picture& picture) {
+  picture.texture = texture;
+  if (texture.pixels == nullptr) return;
+  const size_t bytes = static_cast<size_t>(TextureWidth(texture)) * static_cast<size_t>(TextureHeight(texture));
+  picture.pixels.assign(texture.pixels, texture.pixels + bytes);
+}
+
+void RestorePicture(const FuzzGameSnapshot::Picture& picture, Texture& texture) {
+  texture = picture.texture;
+  if (picture.texture.pixels == nullptr) return;
+  texture.pixels = static_cast<uint8_t*>(AllocateBlock(picture.pixels.size()));
+  std::memcpy(texture.pixels, picture.pixels.data(), picture.pixels.size());
+}
+
+}  // namespace
+
+FuzzGameSnapshot* FuzzSaveGame() {
+  auto* snapshot = new FuzzGameSnapshot{};
+  snapshot->state = gameState;
+  for (int key = 0; key < kKeyCount; ++key) snapshot->keys[key] = keyState[key];
+  snapshot->config = gameConfig;
+  snapshot->display = screen;
+  snapshot->loadStep = loadStep;
+  snapshot->frameObserver = frameObserver;
+  for (int slot = 0; slot < kTextureSlots; ++slot) SavePicture(textures[slot], snapshot->pictures[slot]);
+  SavePicture(markerImage, snapshot->marker);
+  for (int level = 0; level < kLevelCount; ++level) {
+    snapshot->hasMap[level] = levelMaps[level] != nullptr;
+    if (levelMaps[level] != nullptr) snapshot->maps[level] = *levelMaps[level];
+  }
+  if (backBuffer != nullptr && screen.frameBytes > 0) {
+    snapshot->back.assign(backBuffer, backBuffer + screen.frameBytes);
+  }
+  return snapshot;
+}
+
+void FuzzRestoreGame(const FuzzGameSnapshot& snapshot) {
+  ResetGameRecords();
+  gameState = snapshot.state;
+  for (int key = 0; key < kKeyCount; ++key) keyState[key] = snapshot.keys[key];
+  gameConfig = snapshot.config;
+  screen = snapshot.display;
+  screen.frameBuffer = MachineFrameBuffer();
+  loadStep = snapshot.loadStep;
+  frameObserver = snapshot.frameObserver;
+  for (int slot = 0; slot < kTextureSlots; ++slot) RestorePicture(snapshot.pictures[slot], textures[slot]);
+  RestorePicture(snapshot.marker, markerImage);
+  for (int level = 0; level < kLevelCount; ++level) {
+    if (!snapshot.hasMap[level]) continue;
+    levelMaps[level] = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
+    *levelMaps[level] = snapshot.maps[level];
+  }
+  if (!snapshot.back.empty()) {
+    backBuffer = static_cast<uint8_t*>(AllocateBlock(snapshot.back.size()));
+    std::memcpy(backBuffer, snapshot.back.data(), snapshot.back.size());
   }
 }
 

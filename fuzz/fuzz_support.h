@@ -14,8 +14,14 @@ void FuzzInitialise();
 // The private directory (absolute).
 const char* FuzzDirectory();
 
-// Writes bytes to name in the private directory, replacing it.
+// Writes bytes to name in the private directory as its whole contents. The
+// file stays open for the next call with the same name: a rewrite in place
+// costs one or two calls instead of a new file each time.
 void FuzzWriteFile(const char* name, const uint8_t* data, size_t size);
+
+// Lets go of the file FuzzWriteFile holds open; needed once the program has
+// put another file in its place (an atomic write) or removed it.
+void FuzzDropFile();
 
 // Reads name back; returns its size, or -1 when it cannot be read. At most
 // capacity bytes are stored.
@@ -28,9 +34,18 @@ void FuzzClearDirectory();
 // atomic write left behind).
 bool FuzzTempFileLeft();
 
-// Closes the descriptors of files in the private directory that a stopped
-// read left open.
-void FuzzCloseStrayFiles();
+// Closes the descriptor that a read of name stopped by a run-time error left
+// open.
+void FuzzCloseStrayFile(const char* name);
+
+// The game's program-wide records and the blocks they hold (pictures, maps,
+// back buffer), copied to come back to.
+struct FuzzGameSnapshot;
+FuzzGameSnapshot* FuzzSaveGame();
+// Releases what the game holds now and puts back the saved records, with new
+// blocks holding the saved contents. The display record then points at the
+// machine's frame buffer of the moment.
+void FuzzRestoreGame(const FuzzGameSnapshot& snapshot);
 
 // Aborts with a message: a broken expectation is a bug the fuzzer reports.
 [[noreturn]] void FuzzFail(const char* what, long value);

@@ -1,14 +1,19 @@
 // The game's keyboard byte stream: any bytes, at any pace, into the installed
 // KeyboardHandler while the real frame loop runs on the sim over a small map
-// set (see FuzzWriteGameFiles). Every frame keeps the player inside the world
-// and the level within the maps; the run ends through Esc or the last exit
-// with exit code 0, never through an error stop, a hang or a sanitizer report.
+// set (see FuzzWriteGameFiles) at 640 x 400. Every frame keeps the player
+// inside the world and the level within the maps; the run ends through Esc or
+// the last exit with exit code 0, never through an error stop, a hang or a
+// sanitizer report.
+//
+// The real start-up (title, loading, fade) runs once; the machine and the
+// game's records are saved right after it, and every input starts play from
+// exactly that state.
 //
 // Input: pairs of bytes (pace, key). The low four bits of pace are the
-// refreshes since the previous byte. With bit 7 of pace set, key is sent as it
-// is; otherwise it picks one of the bytes of the game's keys (make and break
-// codes of the arrows, F3, F6, F9, the E0h prefix, a letter). Esc is sent
-// after the last pair.
+// refreshes since the previous byte (for the first pair, since play began).
+// With bit 7 of pace set, key is sent as it is; otherwise it picks one of the
+// bytes of the game's keys (make and break codes of the arrows, F3, F6, F9,
+// the E0h prefix, a letter). Esc is sent after the last pair.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,13 +23,13 @@
 #include "game/play/frame_loop.h"
 #include "game/play/game_reset.h"
 #include "game/play/game_state.h"
+#include "game/play/startup.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/map_layout.h"
 
 namespace {
 
 constexpr uint64_t kPressAnyKey = 112;  // the title waits from refresh 111 on
-constexpr uint64_t kFirstByte = 190;    // play has begun by then
 constexpr size_t kMaxPairs = 256;
 
 constexpr uint8_t kGameBytes[] = {
@@ -44,23 +49,39 @@ void CheckFrame() {
   if (gameState.direction > 3) FuzzFail("direction out of range", gameState.direction);
 }
 
+struct PlayStart {
+  SimSnapshot* machine;
+  FuzzGameSnapshot* game;
+};
+
+// The real start-up, once: a key for the title, then the loading screen, the
+// maps and the fade, up to the first frame of play.
+PlayStart StartUpOnce() {
+  FuzzWriteGameFiles();
+  SimReset();
+  ResetGameRecords();
+  SimQueueKeyByte(kPressAnyKey, 0x39);
+  SimQueueKeyByte(kPressAnyKey + 1, 0xB9);
+  try {
+    StartUp();
+  } catch (const SimProgramEnded& end) {
+    FuzzFail("start-up stopped the program", end.code);
+  }
+  return PlayStart{SimSaveSnapshot(), FuzzSaveGame()};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInitialise();
-  static bool written = false;
-  if (!written) {
-    FuzzWriteGameFiles();
-    written = true;
-  }
+  static const PlayStart start = StartUpOnce();
+  // A save of the previous input must not be there to load.
   unlink("SAVEGAME.SAV");
-  SimReset();
-  ResetGameRecords();
+  SimRestoreSnapshot(*start.machine);
+  FuzzRestoreGame(*start.game);
   frameObserver = CheckFrame;
 
-  SimQueueKeyByte(kPressAnyKey, 0x39);
-  SimQueueKeyByte(kPressAnyKey + 1, 0xB9);
-  uint64_t at = kFirstByte;
+  uint64_t at = SimRetraceCount();
   const size_t pairs = size / 2 < kMaxPairs ? size / 2 : kMaxPairs;
   for (size_t i = 0; i < pairs; ++i) {
     const uint8_t pace = data[2 * i];
@@ -73,11 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SimSetMaxRefreshes(at + 2000);
 
   try {
-    RunGame();
+    PlayGame();
   } catch (const SimProgramEnded& end) {
     if (end.code != 0) FuzzFail("the game did not end cleanly", end.code);
   }
-  // Only an end that skipped ShutDown leaves anything to release.
-  ResetGameRecords();
   return 0;
 }

@@ -37,7 +37,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DECHO_FUZZ=ON -DECHO_BUILD_SDL=OFF -DECHO_BUILD_TERM=OFF -DECHO_BUILD_TESTS=OFF \
   -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null
 jobs=$(nproc)
-[ "$jobs" -gt 16 ] && jobs=16
+[ "$jobs" -gt 8 ] && jobs=8
 cmake --build "$build" -j "$jobs" --target fuzz_corpus "${targets[@]}" >/dev/null
 $build_only && exit 0
 
@@ -51,10 +51,13 @@ for target in "${targets[@]}"; do
   regressions=$root/fuzz/regressions/$target
   mkdir -p "$work" "$regressions"
   log=$build/fuzz/$target.log
+  # A key stream of at most 32 pairs (pace, key): up to 480 frames of play.
+  extra=()
+  [ "$target" = keyboard_fuzzer ] && extra=(-max_len=64)
   # The program's own stderr (the run-time error lines of every short file)
   # is closed; the sanitizers' and the fuzzer's reports still come through.
   (cd "$build/fuzz" && exec "./$target" -max_total_time="$seconds" -timeout=30 \
-     -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1 \
+     -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1 "${extra[@]}" \
      -artifact_prefix="$regressions/" "$work" "$build/fuzz/corpus/$target" "$regressions") \
     >"$log" 2>&1 &
   pids+=($!)

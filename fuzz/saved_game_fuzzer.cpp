@@ -1,11 +1,10 @@
 // LoadGame on any bytes, in a game set up on the sim (640 x 400, the pictures
-// and three maps loaded), followed by one frame of play and a SaveGame: a file
-// shorter than 3 bytes stops with error 100; one naming a level and cell of
-// the game puts the player there at rest and clears F9; anything else changes
-// nothing and leaves F9 held. The frame after it stays inside the world, and
-// the save writes back the level and cell, with no temporary file left.
-#include <unistd.h>
-
+// and three maps loaded): a file shorter than 3 bytes stops with error 100;
+// one naming a level and cell of the game puts the player there at rest and
+// clears F9; anything else changes nothing and leaves F9 held. After a load
+// that placed the player, one frame of play follows, which stays inside the
+// world, and a SaveGame, which writes back the level and cell with no
+// temporary file left.
 #include <cstdint>
 #include <cstring>
 
@@ -83,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpGame();
     ready = true;
   }
-  unlink(kName);
   FuzzWriteFile(kName, data, size);
   PutPlayerInPlay();
   const GameState before = gameState;
@@ -93,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const SimProgramEnded& end) {
     if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
     if (size >= 3) FuzzFail("whole saved game stopped the program", static_cast<long>(size));
-    FuzzCloseStrayFiles();
+    FuzzCloseStrayFile(kName);
     return 0;
   }
   if (size < 3) FuzzFail("short saved game read without a stop", static_cast<long>(size));
@@ -105,8 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         keyState[kKeyF9] != 0) {
       FuzzFail("saved game not restored", data[0]);
     }
-  } else if (!SameGame(before, gameState) || keyState[kKeyF9] != 1) {
-    FuzzFail("unusable saved game changed the game", data[0]);
+  } else {
+    if (!SameGame(before, gameState) || keyState[kKeyF9] != 1) {
+      FuzzFail("unusable saved game changed the game", data[0]);
+    }
+    // The game is then the same for every such file, and so would be the
+    // frame and the save after it.
+    return 0;
   }
 
   keyState[kKeyF9] = 0;
@@ -121,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const SimProgramEnded& end) {
     FuzzFail("a frame after the load stopped the program", end.code);
   }
+  FuzzDropFile();  // the save put a new file in place
   uint8_t written[8];
   if (FuzzReadFile(kName, written, sizeof written) != 3) FuzzFail("saved game is not 3 bytes", 0);
   const uint8_t expected[3] = {gameState.level, static_cast<uint8_t>(gameState.playerX / kCellSize),

@@ -178,18 +178,52 @@ bool OpenForReading(InFile& file, const char* name) {
     return false;
   }
   file.fd = fd;
+  file.bufferStart = 0;
+  file.bufferNext = 0;
+  file.bufferEnd = 0;
   return true;
 }
+
+namespace {
+
+// One read call into target; stops the program as a read of exactly what
+// was asked does: with the call's error, or with 100 at the end of the file.
+size_t ReadSome(InFile& file, uint8_t* target, size_t bytes) {
+  for (;;) {
+    ssize_t got = read(file.fd, target, bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RunTimeError(DosErrorForRead(errno), file.name);
+    if (got == 0) RunTimeError(100, file.name);
+    return static_cast<size_t>(got);
+  }
+}
+
+}  // namespace
 
 void ReadBytes(InFile& file, void* buffer, size_t count) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   while (count > 0) {
-    ssize_t got = read(file.fd, bytes, count);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RunTimeError(DosErrorForRead(errno), file.name);
-    if (got == 0) RunTimeError(100, file.name);
-    bytes += got;
-    count -= static_cast<size_t>(got);
+    if (file.bufferNext < file.bufferEnd) {
+      size_t take = file.bufferEnd - file.bufferNext;
+      if (take > count) take = count;
+      std::memcpy(bytes, file.buffer + file.bufferNext, take);
+      file.bufferNext += take;
+      bytes += take;
+      count -= take;
+      continue;
+    }
+    file.bufferStart += static_cast<long>(file.bufferEnd);
+    file.bufferNext = 0;
+    file.bufferEnd = 0;
+    if (count >= sizeof file.buffer) {
+      // A large block goes straight to its place.
+      const size_t got = ReadSome(file, bytes, count);
+      file.bufferStart += static_cast<long>(got);
+      bytes += got;
+      count -= got;
+    } else {
+      file.bufferEnd = ReadSome(file, file.buffer, sizeof file.buffer);
+    }
   }
 }
 
@@ -206,7 +240,14 @@ uint16_t ReadWord(InFile& file) {
 }
 
 void SeekTo(InFile& file, long offset) {
+  if (offset >= file.bufferStart && offset - file.bufferStart <= static_cast<long>(file.bufferEnd)) {
+    file.bufferNext = static_cast<size_t>(offset - file.bufferStart);
+    return;
+  }
   if (lseek(file.fd, offset, SEEK_SET) < 0) RunTimeError(DosErrorForRead(errno), file.name);
+  file.bufferStart = offset;
+  file.bufferNext = 0;
+  file.bufferEnd = 0;
 }
 
 void CloseInFile(InFile& file) {

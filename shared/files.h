@@ -24,9 +24,18 @@
 
 constexpr int kFileNameBytes = 256;
 
+constexpr size_t kReadAheadBytes = 4096;
+
 struct InFile {
   int fd = -1;
   char name[kFileNameBytes] = {};
+  // Read ahead: buffer[0, bufferEnd) holds the file's bytes from offset
+  // bufferStart on, and the next byte to hand out is buffer[bufferNext]. A
+  // picture read row by row then costs one call per 4 KB, not one per row.
+  long bufferStart = 0;
+  size_t bufferNext = 0;
+  size_t bufferEnd = 0;
+  uint8_t buffer[kReadAheadBytes];
 };
 
 struct OutFile {
@@ -45,7 +54,10 @@ bool FindFileName(const char* name, char* found, size_t foundBytes);
 // missing, read-only, not a regular file, or cannot be opened.
 bool OpenForReading(InFile& file, const char* name);
 
-// Reads exactly count bytes; a short read stops the program with error 100.
+// Reads exactly count bytes; a short read stops the program with error 100
+// (the bytes up to the end are in buffer by then). A seek within the bytes
+// read ahead costs no call. Every failure stops at the same call, with the
+// same number, as reading exactly what is asked would.
 void ReadBytes(InFile& file, void* buffer, size_t count);
 uint8_t ReadByte(InFile& file);
 uint16_t ReadWord(InFile& file);  // little-endian

@@ -79,6 +79,10 @@ void RestartFromFirstLevel() {
 
 void RunGame() {
   StartUp();
+  PlayGame();
+}
+
+void PlayGame() {
   CentreAnchor();
   PutPlayerOnStart();
   gameState.frameCount = 0;

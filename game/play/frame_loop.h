@@ -16,3 +16,7 @@ int32_t ReadBiosTicks();
 // The main routine of the game: start-up, the frame loop, shutdown. Never
 // returns.
 [[noreturn]] void RunGame();
+
+// The frame loop from the first level's start, after StartUp, to shutdown
+// (the key-stream fuzz target starts here from a state saved past start-up).
+[[noreturn]] void PlayGame();

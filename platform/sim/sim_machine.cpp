@@ -304,6 +304,42 @@ void SimReset() {
   machine = new SimMachine;
 }
 
+struct SimSnapshot {
+  SimMachine machine;
+  std::vector<uint8_t> frame;  // the frame buffer's contents, rounded size
+};
+
+namespace {
+
+size_t FrameBufferBytes(const SimMachine& m) {
+  if (m.frameBuffer == nullptr) return 0;
+  return (static_cast<size_t>(m.width) * static_cast<size_t>(m.height) + 63) / 64 * 64;
+}
+
+}  // namespace
+
+SimSnapshot* SimSaveSnapshot() {
+  auto* snapshot = new SimSnapshot{*machine, {}};
+  snapshot->machine.frameBuffer = nullptr;
+  const size_t bytes = FrameBufferBytes(*machine);
+  snapshot->frame.assign(machine->frameBuffer, machine->frameBuffer + bytes);
+  return snapshot;
+}
+
+void SimRestoreSnapshot(const SimSnapshot& snapshot) {
+  uint8_t* buffer = machine->frameBuffer;
+  const size_t bytes = snapshot.frame.size();
+  if (FrameBufferBytes(*machine) != bytes) {
+    std::free(buffer);
+    buffer = bytes == 0 ? nullptr : static_cast<uint8_t*>(std::aligned_alloc(64, bytes));
+  }
+  *machine = snapshot.machine;
+  machine->frameBuffer = buffer;
+  if (bytes != 0) std::memcpy(buffer, snapshot.frame.data(), bytes);
+}
+
+void SimFreeSnapshot(SimSnapshot* snapshot) { delete snapshot; }
+
 void SimSetEndThrows(bool throws) { endThrows = throws; }
 void SimSetEndHook(void (*hook)(int exitCode)) { machine->endHook = hook; }
 void SimSetRefreshHook(void (*hook)(uint64_t retrace)) { machine->refreshHook = hook; }

@@ -79,6 +79,16 @@ void SimSetKeyReadHook(void (*hook)());
 // The refresh limit; 0 means none.
 void SimSetMaxRefreshes(uint64_t maxRefreshes);
 
+// A copy of the whole machine, the frame buffer's contents included, to come
+// back to (the key-stream fuzz target returns to the state after start-up
+// before every input). The end mode is not part of it.
+struct SimSnapshot;
+SimSnapshot* SimSaveSnapshot();
+// Puts the machine back as saved. The frame buffer keeps its address when the
+// machine still has one of the saved size (MachineFrameBuffer() tells).
+void SimRestoreSnapshot(const SimSnapshot& snapshot);
+void SimFreeSnapshot(SimSnapshot* snapshot);
+
 // ---- keys -------------------------------------------------------------------
 
 // Schedules one byte of the keyboard controller for the start of refresh

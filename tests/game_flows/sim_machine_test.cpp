@@ -216,6 +216,62 @@ TEST_F(SimMachineTest, SettingsAndEndProgram) {
   EXPECT_EQ(MachineTextMemory()[0], 0);
 }
 
+TEST_F(SimMachineTest, ASnapshotBringsBackTimeKeysDisplayAndSpeaker) {
+  ASSERT_TRUE(MachineSetGraphicsMode(64, 8));
+  uint8_t* frame = MachineFrameBuffer();
+  frame[5] = 7;
+  MachineDacWriteIndex(3);
+  MachineDacWriteData(40);
+  MachineSetKeyboardHandler(RecordByte);
+  received.clear();
+  SimQueueKeyByte(2, 0x48);
+  SimQueueKeyByte(4, 0xC8);
+  MachineWaitRetrace();
+  MachineWaitRetrace();  // refresh 2: the first byte is in
+  MachineSpeakerOn(1000);
+  SimSnapshot* snapshot = SimSaveSnapshot();
+
+  // Everything moves on after the snapshot: time, keys, pixels, DAC,
+  // speaker, then even the mode.
+  for (int i = 0; i < 5; ++i) MachineWaitRetrace();
+  frame[5] = 9;
+  MachineDacWriteIndex(3);
+  MachineDacWriteData(1);
+  MachineSpeakerOff();
+  MachineSetTextMode();
+  ASSERT_EQ(received.size(), 2u);
+
+  SimRestoreSnapshot(*snapshot);
+  EXPECT_EQ(SimRetraceCount(), 2u);
+  EXPECT_EQ(SimPendingKeyBytes(), 1u);
+  EXPECT_TRUE(SimInGraphicsMode());
+  EXPECT_EQ(MachineFrameBuffer(), frame);  // same size: the same buffer
+  EXPECT_EQ(frame[5], 7);
+  EXPECT_EQ(SimDac().entries[3][0], 40);
+  EXPECT_TRUE(SimSpeakerIsOn());
+  EXPECT_EQ(SimSpeakerEventCount(), 1u);
+  EXPECT_EQ(SimKeyboardHandler(), RecordByte);
+  // Played again from there, the same byte comes at the same refresh.
+  MachineWaitRetrace();
+  EXPECT_EQ(received.size(), 2u);
+  MachineWaitRetrace();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[2], 0xC8);
+
+  // From a machine with a frame buffer of another size, or none, the
+  // snapshot's frame comes back in a buffer of its own.
+  ASSERT_TRUE(MachineSetGraphicsMode(128, 16));
+  SimRestoreSnapshot(*snapshot);
+  EXPECT_EQ(SimWidth(), 64);
+  ASSERT_NE(MachineFrameBuffer(), nullptr);
+  EXPECT_EQ(MachineFrameBuffer()[5], 7);
+  SimReset();
+  SimRestoreSnapshot(*snapshot);
+  ASSERT_NE(MachineFrameBuffer(), nullptr);
+  EXPECT_EQ(MachineFrameBuffer()[5], 7);
+  SimFreeSnapshot(snapshot);
+}
+
 TEST_F(SimMachineTest, PictureShowsFrameBufferThroughDac) {
   char directory[] = "/tmp/sim-picture-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);

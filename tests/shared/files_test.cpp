@@ -1,6 +1,7 @@
 #include "shared/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/sim/sim_machine.h"
 #include "tests/shared/stop_code.h"
@@ -234,6 +236,125 @@ TEST_F(FilesTest, ReadsLittleEndianWordsAndStopsWithError100PastTheEnd) {
   ASSERT_TRUE(OpenForReading(file, "w.bin"));
   EXPECT_EQ(0x1234, ReadWord(file));
   EXPECT_EQ(100, StopCode([] { ReadWord(file); }));
+}
+
+// A step of a read: seek to offset (seek >= 0 or < -1), or read count bytes.
+struct ReadStep {
+  long seek;
+  size_t count;
+};
+constexpr long kRead = -1;
+
+// The reads of the file layer against reads of exactly the bytes asked for,
+// straight from the file: the same bytes, the stop at the same step with the
+// same number.
+struct ReadCase {
+  const char* what;
+  size_t fileBytes;
+  std::vector<ReadStep> steps;
+};
+
+// What a step sequence gives: the bytes read (up to the stop, partial block
+// included) and the step that stopped with its code, or -1.
+struct ReadOutcome {
+  std::string bytes;
+  int stoppedAt = -1;
+  int code = 0;
+};
+
+ReadOutcome ReadThroughLayer(const ReadCase& c) {
+  static InFile file;
+  static std::string block;
+  ReadOutcome outcome;
+  if (!OpenForReading(file, "r.bin")) ADD_FAILURE() << "cannot open";
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    static ReadStep step;
+    step = c.steps[i];
+    block.assign(step.count, '\0');
+    const int code = StopCode([] {
+      if (step.seek == kRead) {
+        ReadBytes(file, block.data(), step.count);
+      } else {
+        SeekTo(file, step.seek);
+      }
+    });
+    if (step.seek == kRead) outcome.bytes += block;
+    if (code != -1) {
+      outcome.stoppedAt = static_cast<int>(i);
+      outcome.code = code;
+      close(file.fd);
+      return outcome;
+    }
+  }
+  CloseInFile(file);
+  return outcome;
+}
+
+// Reading exactly what is asked, one call after another: the layer without
+// read-ahead.
+ReadOutcome ReadExactly(const ReadCase& c) {
+  ReadOutcome outcome;
+  const int fd = open("r.bin", O_RDONLY);
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    const ReadStep step = c.steps[i];
+    if (step.seek != kRead) {
+      if (lseek(fd, step.seek, SEEK_SET) < 0) {
+        outcome.stoppedAt = static_cast<int>(i);
+        outcome.code = DosErrorForRead(errno);
+        break;
+      }
+      continue;
+    }
+    std::string block(step.count, '\0');
+    size_t done = 0;
+    while (done < step.count) {
+      const ssize_t got = read(fd, block.data() + done, step.count - done);
+      if (got <= 0) {
+        outcome.stoppedAt = static_cast<int>(i);
+        outcome.code = got < 0 ? DosErrorForRead(errno) : 100;
+        break;
+      }
+      done += static_cast<size_t>(got);
+    }
+    outcome.bytes += block;
+    if (outcome.stoppedAt >= 0) break;
+  }
+  close(fd);
+  return outcome;
+}
+
+TEST_F(FilesTest, ReadAheadGivesTheBytesAndTheStopsOfExactReads) {
+  const size_t K = kReadAheadBytes;
+  const ReadCase cases[] = {
+      {"words to the end and one past", 6, {{kRead, 2}, {kRead, 2}, {kRead, 2}, {kRead, 2}}},
+      {"a word cut in half", 3, {{kRead, 2}, {kRead, 2}}},
+      {"an empty file", 0, {{kRead, 1}}},
+      {"a header then rows, the seek inside what was read ahead", 1078 + 3 * 40,
+       {{kRead, 1078}, {1078, 0}, {kRead, 40}, {kRead, 40}, {kRead, 40}, {kRead, 40}}},
+      {"rows that end inside the last one", 1078 + 100, {{kRead, 1078}, {1078, 0}, {kRead, 64}, {kRead, 64}}},
+      {"rows across several read-aheads", 1078 + 5000,
+       {{kRead, 1078}, {1078, 0}, {kRead, 1000}, {kRead, 1000}, {kRead, 1000}, {kRead, 1000},
+        {kRead, 1000}, {kRead, 1000}}},
+      {"a seek to the very end of what was read", 10, {{kRead, 4}, {10, 0}, {kRead, 1}}},
+      {"a seek back inside what was read", 10, {{kRead, 8}, {2, 0}, {kRead, 8}, {kRead, 1}}},
+      {"a seek past the end of the file", 10, {{kRead, 2}, {50, 0}, {kRead, 1}}},
+      {"a seek beyond what was read ahead", 3 * K, {{kRead, 10}, {long(2 * K), 0}, {kRead, K}, {kRead, 1}}},
+      {"a seek before the start", 10, {{kRead, 2}, {-5, 0}, {kRead, 1}}},
+      {"a whole map and nothing behind it", K, {{kRead, K}, {kRead, 1}}},
+      {"a whole map from a file one byte short", K - 1, {{kRead, K}}},
+      {"a block larger than the read-ahead after a few bytes", 3 * K, {{kRead, 3}, {kRead, 2 * K}, {kRead, K}}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string contents(c.fileBytes, '\0');
+    for (size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<char>(i * 7 + i / 251);
+    WriteFileBytes("r.bin", contents);
+    const ReadOutcome layer = ReadThroughLayer(c);
+    const ReadOutcome exact = ReadExactly(c);
+    EXPECT_EQ(exact.stoppedAt, layer.stoppedAt);
+    EXPECT_EQ(exact.code, layer.code);
+    EXPECT_TRUE(exact.bytes == layer.bytes);
+  }
 }
 
 TEST_F(FilesTest, AWrittenFileReplacesTheOldOneUnderItsOwnSpelling) {
