@@ -1,5 +1,7 @@
 #include "game/display/renderer.h"
 
+#include <cstring>
+
 #include "game/assets/maps.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
@@ -35,6 +37,47 @@ void UpdateAnchor(int32_t px, int32_t py, int32_t W, int32_t H) {
   if (py > kWorldPixels - H / 2 - 16) gameState.anchorY = static_cast<int16_t>(py - kWorldPixels + H);
 }
 
+// The widest mode's cells across the screen, a part-cell at each side included.
+constexpr int32_t kMaxViewColumns = 1280 / kCellSize + 2;
+
+// With the floor and wall images each exactly one cell, the grid covers every
+// pixel of the screen once, no image overlapping another.
+bool FillsOneCell(const Texture& tile) {
+  return tile.pixels != nullptr && TextureWidth(tile) == kCellSize && TextureHeight(tile) == kCellSize;
+}
+
+// The grid drawn screen line by screen line: since no cell overlaps another,
+// every pixel gets what DrawImage cell by cell would leave there, and the
+// frame is written in the order it lies in memory. (ox, oy) is the top-left
+// corner of cell (c0, r0) on the screen, at most one cell up and left of it.
+void DrawGridByLines(const TileMap* map, int32_t c0, int32_t r0, int32_t ox, int32_t oy) {
+  const int32_t W = screen.width;
+  const int32_t H = screen.height;
+  const int32_t columns = (W - 1 - ox) / kCellSize + 1;  // the cells that reach the screen
+  const uint8_t* rowImages[kMaxViewColumns];
+  int32_t imagesRow = -1;
+  uint8_t* target = backBuffer;
+  for (int32_t line = 0; line < H; ++line, target += W) {
+    const int32_t row = (line - oy) / kCellSize;
+    const int32_t tileLine = (line - oy) % kCellSize;
+    if (row != imagesRow) {
+      for (int32_t j = 0; j < columns; ++j) rowImages[j] = textures[CellSlot(map, c0 + j, r0 + row)].pixels;
+      imagesRow = row;
+    }
+    for (int32_t j = 0; j < columns; ++j) {
+      const uint8_t* source = rowImages[j] + tileLine * kCellSize;
+      const int32_t x = ox + kCellSize * j;
+      if (x >= 0 && x + kCellSize <= W) {
+        std::memcpy(target + x, source, kCellSize);  // a whole cell line: fixed-size moves
+        continue;
+      }
+      const int32_t from = x < 0 ? -x : 0;
+      const int32_t to = x + kCellSize > W ? W - x : kCellSize;
+      std::memcpy(target + x + from, source + from, static_cast<size_t>(to - from));
+    }
+  }
+}
+
 }  // namespace
 
 void RenderFrame() {
@@ -55,13 +98,18 @@ void RenderFrame() {
   const TileMap* map = gameState.level < kLevelCount ? levelMaps[gameState.level] : nullptr;
   const int32_t rows = H / kCellSize + 2;
   const int32_t columns = W / kCellSize + 2;
-  for (int32_t k = 0; k < rows; ++k) {
-    const int32_t y = oy + kCellSize * k;
-    if (y > H - 1) break;  // this row and the rest lie below the screen
-    for (int32_t j = 0; j < columns; ++j) {
-      const int32_t x = ox + kCellSize * j;
-      if (x > W - 1) break;  // beyond the right edge: not looked up
-      DrawImage(x, y, textures[CellSlot(map, c0 + j, r0 + k)]);
+  if (backBuffer != nullptr && W > 0 && H > 0 && columns <= kMaxViewColumns && FillsOneCell(textures[kFloorSlot]) &&
+      FillsOneCell(textures[kWallSlot])) {
+    DrawGridByLines(map, c0, r0, ox, oy);
+  } else {
+    for (int32_t k = 0; k < rows; ++k) {
+      const int32_t y = oy + kCellSize * k;
+      if (y > H - 1) break;  // this row and the rest lie below the screen
+      for (int32_t j = 0; j < columns; ++j) {
+        const int32_t x = ox + kCellSize * j;
+        if (x > W - 1) break;  // beyond the right edge: not looked up
+        DrawImage(x, y, textures[CellSlot(map, c0 + j, r0 + k)]);
+      }
     }
   }
 
