@@ -92,16 +92,20 @@ void DrawGridByLines(const TileMap* map, int32_t c0, int32_t r0, int32_t ox, int
       }
       imagesRow = row;
     }
-    for (int32_t j = 0; j < columns; ++j) {
-      const uint8_t* source = rowImages[j] + tileLine * kCellSize;
+    // A part-cell at the left edge, whole cells, and what shows of the last.
+    const int32_t lineOffset = tileLine * kCellSize;
+    int32_t j = 0;
+    if (ox < 0) {
+      const int32_t shown = ox + kCellSize < W ? ox + kCellSize : W;
+      std::memcpy(target, rowImages[0] + lineOffset - ox, static_cast<size_t>(shown));
+      j = 1;
+    }
+    for (; ox + kCellSize * (j + 1) <= W; ++j) {
+      std::memcpy(target + ox + kCellSize * j, rowImages[j] + lineOffset, kCellSize);
+    }
+    if (j < columns) {
       const int32_t x = ox + kCellSize * j;
-      if (x >= 0 && x + kCellSize <= W) {
-        std::memcpy(target + x, source, kCellSize);  // a whole cell line: fixed-size moves
-        continue;
-      }
-      const int32_t from = x < 0 ? -x : 0;
-      const int32_t to = x + kCellSize > W ? W - x : kCellSize;
-      std::memcpy(target + x + from, source + from, static_cast<size_t>(to - from));
+      std::memcpy(target + x, rowImages[j] + lineOffset, static_cast<size_t>(W - x));
     }
   }
 }
