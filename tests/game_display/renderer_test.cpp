@@ -26,7 +26,7 @@ class RendererTest : public DisplayTest {
     MakeTexture(textures[1], 32, 32, WallPixel);
     for (int d = 0; d < 4; ++d) MakeUniformTexture(textures[2 + d], 32, 32, static_cast<uint8_t>(kMarkerColour + d));
     for (TileMap*& map : levelMaps) {
-      map = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
+      if (map == nullptr) map = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
       std::memset(map->cells, kCellFloor, sizeof map->cells);
     }
   }
