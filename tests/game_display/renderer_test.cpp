@@ -26,7 +26,7 @@ class RendererTest : public DisplayTest {
     MakeTexture(textures[1], 32, 32, WallPixel);
     for (int d = 0; d < 4; ++d) MakeUniformTexture(textures[2 + d], 32, 32, static_cast<uint8_t>(kMarkerColour + d));
     for (TileMap*& map : levelMaps) {
-      map = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
+      if (map == nullptr) map = static_cast<TileMap*>(AllocateBlock(sizeof(TileMap)));
       std::memset(map->cells, kCellFloor, sizeof map->cells);
     }
   }
@@ -147,6 +147,77 @@ TEST_F(RendererTest, CellsBeyondTheFarEdgesAreDrawnAsWall) {
   EXPECT_EQ(At(0, 478), FloorPixel(1, 31));
   EXPECT_EQ(At(0, 479), WallPixel(1, 0));
   EXPECT_EQ(At(639, 479), WallPixel(0, 0));
+}
+
+TEST_F(RendererTest, EveryPixelShowsItsWorldPixelAtAnyCameraAndMode) {
+  // Cameras on and off the cell grid, at the world's edges and a pixel past
+  // them, in the smallest and the largest mode; walls on the map's border and
+  // inside, so part-cells at each screen edge come from both images.
+  struct Case {
+    uint16_t mode;
+    int16_t px, py, ax, ay;
+  };
+  const Case cases[] = {
+      {0x100, 0, 0, 0, 0},          {0x100, 1000, 1000, 304, 184},
+      {0x100, 1001, 1031, 304, 184}, {0x100, 400, 400, 401, 401},
+      {0x101, 1712, 1792, 303, 223}, {0x101, 2016, 2016, 608, 448},
+      {0x107, 1017, 990, 624, 496},  {0x107, 700, 700, 701, 733},
+  };
+  for (const Case& c : cases) {
+    Start(c.mode);
+    for (int i = 0; i < kMapColumns; ++i) {
+      SetCell(i, 0, kCellWall);
+      SetCell(0, i, kCellWall);
+      SetCell(i, kMapRows - 1, kCellWall);
+      SetCell(kMapColumns - 1, i, kCellWall);
+      SetCell(i, (i * 7) % kMapRows, kCellWall);
+    }
+    Place(c.px, c.py, c.ax, c.ay);
+    RenderFrame();
+    const int cx = gameState.playerX - gameState.anchorX;
+    const int cy = gameState.playerY - gameState.anchorY;
+    int wrong = 0;
+    for (int y = 0; y < screen.height; ++y) {
+      for (int x = 0; x < screen.width; ++x) {
+        const int wx = cx + x;
+        const int wy = cy + y;
+        const bool onMarker = x >= gameState.anchorX && x < gameState.anchorX + 32 &&
+                              y >= gameState.anchorY && y < gameState.anchorY + 32;
+        const int column = wx >= 0 ? wx / 32 : -1;
+        const int row = wy >= 0 ? wy / 32 : -1;
+        const bool wall = column < 0 || column >= kMapColumns || row < 0 || row >= kMapRows ||
+                          levelMaps[0]->cells[MapIndex(column, row)] == kCellWall;
+        const int tx = (wx % 32 + 32) % 32;
+        const int ty = (wy % 32 + 32) % 32;
+        const uint8_t tile = wall ? WallPixel(tx, ty) : FloorPixel(tx, ty);
+        const uint8_t expected = onMarker ? kMarkerColour : tile;
+        if (At(x, y) != expected) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "mode " << c.mode << " player " << c.px << "," << c.py;
+  }
+}
+
+TEST_F(RendererTest, ImagesOtherThanOneCellAreDrawnCellByCellInOrder) {
+  // A wall wider and taller than a cell reaches into the next cells, which
+  // are drawn over it; a floor smaller than a cell leaves the rest as it was.
+  Start(0x101);
+  MakeTexture(textures[1], 40, 36, WallPixel);
+  MakeTexture(textures[0], 20, 24, FloorPixel);
+  std::memset(backBuffer, 7, static_cast<size_t>(screen.frameBytes));
+  Place(1000, 1000, 0, 0);
+  Centre();
+  SetCell(22, 24, kCellWall);  // drawn at (8, -8)
+  SetCell(23, 24, kCellWall);  // drawn at (40, -8)
+  RenderFrame();
+  EXPECT_EQ(At(8, 0), WallPixel(0, 8));
+  EXPECT_EQ(At(39, 27), WallPixel(31, 35));
+  EXPECT_EQ(At(40, 0), WallPixel(0, 8));     // the next wall over the first
+  EXPECT_EQ(At(75, 23), WallPixel(35, 31));  // below floor cell (24, 24), which is 24 high
+  EXPECT_EQ(At(76, 8), FloorPixel(4, 16));   // that floor, drawn after the wall
+  EXPECT_EQ(At(9, 24), FloorPixel(1, 0));    // cell (22, 25) over the wall's lower part
+  EXPECT_EQ(At(30, 24), WallPixel(22, 32));  // beside that 20-wide floor the wall shows
+  EXPECT_EQ(At(0, 0), 7);                    // cell (21, 24) at (-24, -8) ends left of the screen
 }
 
 TEST_F(RendererTest, OnlyWallCellsLookDifferentFromFloor) {
