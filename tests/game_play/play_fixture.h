@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shared/map_layout.h"
+#include "tests/shared/stop_code.h"  // StopCode: the exit code of a statement that ends the program
 
 class PlayTest : public ::testing::Test {
  protected:
@@ -33,20 +34,3 @@ class PlayTest : public ::testing::Test {
 // One row of the text screen as its 80 characters, rows counted from 1.
 std::string TextRow(int row);
 std::string Trimmed(std::string line);  // trailing blanks cut
-
-// Runs a statement that must end the program and returns its exit code, or
-// -1 when it returned normally.
-template <typename Statement>
-int ExitCodeOf(Statement statement);
-
-#include "platform/sim/sim_machine.h"
-
-template <typename Statement>
-int ExitCodeOf(Statement statement) {
-  try {
-    statement();
-  } catch (const SimProgramEnded& ended) {
-    return ended.code;
-  }
-  return -1;
-}

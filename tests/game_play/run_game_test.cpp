@@ -86,7 +86,7 @@ class RunGameTest : public PlayTest {
   }
 
   static int Run() {
-    return ExitCodeOf([] { RunGame(); });
+    return StopCode([] { RunGame(); });
   }
 };
 

@@ -173,7 +173,7 @@ TEST_F(SavedGameTest, AShortFileStopsWithError100) {
   for (const std::vector<uint8_t>& bytes :
        {std::vector<uint8_t>{}, std::vector<uint8_t>{0x01}, std::vector<uint8_t>{0x01, 0x0A}}) {
     WriteFile(bytes);
-    EXPECT_EQ(ExitCodeOf([] { LoadGame(); }), 100) << bytes.size() << " bytes";
+    EXPECT_EQ(StopCode([] { LoadGame(); }), 100) << bytes.size() << " bytes";
   }
 }
 
@@ -183,7 +183,7 @@ TEST_F(SavedGameTest, SavingOverAReadOnlyFileStopsWithError5AndKeepsIt) {
   gameState.level = 0;
   PlacePlayer(320, 320);
   keyState[kKeyF6] = 1;
-  EXPECT_EQ(ExitCodeOf([] { SaveGame(); }), 5);
+  EXPECT_EQ(StopCode([] { SaveGame(); }), 5);
   EXPECT_EQ(ReadFile("SAVEGAME.SAV"), (std::vector<uint8_t>{0x02, 0x01, 0x01}));
   EXPECT_EQ(keyState[kKeyF6], 1);
   // Nothing but the old file is left behind.

@@ -121,7 +121,7 @@ TEST_P(FatalErrorScreenTest, OneBlueRowCentresTheMessageAndTheExitCodeIsOne) {
   const FatalCase& c = GetParam();
   SetVideoMode(0x101);
   ASSERT_TRUE(SimInGraphicsMode());
-  EXPECT_EQ(ExitCodeOf([&] { FatalError(c.message); }), 1);
+  EXPECT_EQ(StopCode([&] { FatalError(c.message); }), 1);
   EXPECT_FALSE(SimInGraphicsMode());
 
   const std::string row1 = TextRow(1);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FatalErrorTest, AnOverlongMessageIsCutToOneLineOfTheCopy) {
   std::string message(300, 'M');
-  EXPECT_EQ(ExitCodeOf([&] { FatalError(message.c_str()); }), 1);
+  EXPECT_EQ(StopCode([&] { FatalError(message.c_str()); }), 1);
   EXPECT_EQ(std::strlen(SimLastFailure()), 255u);
 }
 
@@ -157,7 +157,7 @@ using StartUpTest = PlayTest;
 
 TEST_F(StartUpTest, TooLittleMemoryStopsBeforeTheKeyboardIsTaken) {
   SimSetLargestFreeBlock(189999);
-  EXPECT_EQ(ExitCodeOf([] { StartUp(); }), 1);
+  EXPECT_EQ(StopCode([] { StartUp(); }), 1);
   EXPECT_EQ(SimKeyboardHandler(), nullptr);
   EXPECT_EQ(TextRow(1).find("ERROR 2: TOO SMALL OF MEMORY"), 25u);
 }
@@ -166,7 +166,7 @@ TEST_F(StartUpTest, ExactlyTheThresholdIsEnough) {
   SimSetLargestFreeBlock(190000);
   // Start-up goes on to the title screen and waits there for a key that the
   // empty script never brings.
-  EXPECT_EQ(ExitCodeOf([] { StartUp(); }), kSimExitScriptEnded);
+  EXPECT_EQ(StopCode([] { StartUp(); }), kSimExitScriptEnded);
   EXPECT_NE(SimKeyboardHandler(), nullptr);
   EXPECT_EQ(SimRetraceCount(), 111u);  // the whole title slide
 }
@@ -181,7 +181,7 @@ TEST_F(ShutDownTest, PrintsTheBannerAndTheStatisticsInLightGreyAndEndsWithZero) 
   gameState.frameCount = 500;
   gameState.startTicks = 1000;
   gameState.endTicks = 1100;
-  EXPECT_EQ(ExitCodeOf([] { ShutDown(); }), 0);
+  EXPECT_EQ(StopCode([] { ShutDown(); }), 0);
   EXPECT_EQ(backBuffer, nullptr);
   for (int level = 0; level < kLevelCount; ++level) EXPECT_EQ(levelMaps[level], nullptr);
   EXPECT_EQ(SimKeyboardHandler(), nullptr);
