@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const SimProgramEnded& end) {
       if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
       if (size >= 6) FuzzFail("whole configuration stopped the program", static_cast<long>(size));
-      FuzzCloseStrayFile("VESK.CFG");
       return 0;
     }
   }

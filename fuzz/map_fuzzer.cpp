@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const SimProgramEnded& end) {
     if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
     if (size >= sizeof(TileMap)) FuzzFail("whole map stopped the program", static_cast<long>(size));
-    FuzzCloseStrayFile("MAP2.MAP");
   }
   ReleaseMaps();
   return 0;

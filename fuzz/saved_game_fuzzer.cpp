@@ -46,8 +46,18 @@ void SetUpGame() {
 
 // A player in the middle of level 2, moving.
 void PutPlayerInPlay() {
+  // The maps never change between inputs: level 2's start and exit are
+  // looked up once.
+  static GameState placed = [] {
+    GameState state{};
+    PlaceStartAndExit(state.startX, state.startY, state.exitX, state.exitY, 1);
+    return state;
+  }();
   gameState.level = 1;
-  PlaceStartAndExit(gameState.startX, gameState.startY, gameState.exitX, gameState.exitY, 1);
+  gameState.startX = placed.startX;
+  gameState.startY = placed.startY;
+  gameState.exitX = placed.exitX;
+  gameState.exitY = placed.exitY;
   gameState.exactX = 333.25;
   gameState.exactY = 170.5;
   gameState.playerX = 333;
@@ -91,7 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const SimProgramEnded& end) {
     if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
     if (size >= 3) FuzzFail("whole saved game stopped the program", static_cast<long>(size));
-    FuzzCloseStrayFile(kName);
     return 0;
   }
   if (size < 3) FuzzFail("short saved game read without a stop", static_cast<long>(size));

@@ -1,0 +1,262 @@
+#include "fuzz/memory_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shared/file_calls.h"
+
+namespace {
+
+struct Node {
+  std::vector<uint8_t> bytes;
+  mode_t mode = 0644;
+  time_t modified = 0;
+  ino_t inode = 0;
+};
+
+struct OpenFile {
+  std::shared_ptr<Node> node;  // null for the directory itself
+  size_t position = 0;
+  int accessMode = O_RDONLY;
+};
+
+std::map<std::string, std::shared_ptr<Node>> files;
+// Descriptor kFirstFd + i is slot i: far above the process's own.
+constexpr int kFirstFd = 1000;
+constexpr int kSlots = 64;
+OpenFile slots[kSlots];
+bool slotUsed[kSlots];
+ino_t nextInode = 1;
+mode_t umaskBits = 022;
+uid_t user = 0;
+gid_t group = 0;
+
+int Fail(int error) {
+  errno = error;
+  return -1;
+}
+
+std::shared_ptr<Node> Find(const char* name) {
+  auto found = files.find(name);
+  return found == files.end() ? nullptr : found->second;
+}
+
+OpenFile* Descriptor(int fd) {
+  const int slot = fd - kFirstFd;
+  return slot >= 0 && slot < kSlots && slotUsed[slot] ? &slots[slot] : nullptr;
+}
+
+int NewDescriptor(const OpenFile& file) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (slotUsed[slot]) continue;
+    slotUsed[slot] = true;
+    slots[slot] = file;
+    return kFirstFd + slot;
+  }
+  return Fail(EMFILE);
+}
+
+bool UserMayWrite(const Node& node) { return user == 0 || (node.mode & S_IWUSR) != 0; }
+
+void Describe(const Node* node, struct stat* status) {
+  std::memset(status, 0, sizeof *status);
+  status->st_uid = user;
+  status->st_gid = group;
+  status->st_nlink = 1;
+  if (node == nullptr) {
+    status->st_mode = S_IFDIR | 0755;
+    return;
+  }
+  status->st_mode = S_IFREG | node->mode;
+  status->st_size = static_cast<off_t>(node->bytes.size());
+  status->st_ino = node->inode;
+  status->st_mtime = node->modified;
+}
+
+std::shared_ptr<Node> NewNode(mode_t mode) {
+  auto node = std::make_shared<Node>();
+  node->mode = mode & 07777;
+  node->modified = std::time(nullptr);
+  node->inode = nextInode++;
+  return node;
+}
+
+int Stat(const char* name, struct stat* status) {
+  if (std::strcmp(name, ".") == 0) {
+    Describe(nullptr, status);
+    return 0;
+  }
+  std::shared_ptr<Node> node = Find(name);
+  if (node == nullptr) return Fail(ENOENT);
+  Describe(node.get(), status);
+  return 0;
+}
+
+int Open(const char* name, int flags, mode_t mode) {
+  const int accessMode = flags & O_ACCMODE;
+  if ((flags & O_DIRECTORY) != 0) {
+    if (std::strcmp(name, ".") != 0) return Fail(Find(name) != nullptr ? ENOTDIR : ENOENT);
+    return NewDescriptor(OpenFile{nullptr, 0, O_RDONLY});
+  }
+  if (std::strchr(name, '/') != nullptr || name[0] == '\0') return Fail(ENOENT);
+  std::shared_ptr<Node> node = Find(name);
+  if (node != nullptr) {
+    if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) return Fail(EEXIST);
+    if (accessMode != O_RDONLY && !UserMayWrite(*node)) return Fail(EACCES);
+    if ((flags & O_TRUNC) != 0 && accessMode != O_RDONLY) node->bytes.clear();
+  } else {
+    if ((flags & O_CREAT) == 0) return Fail(ENOENT);
+    node = NewNode(mode & ~umaskBits);
+    files[name] = node;
+  }
+  return NewDescriptor(OpenFile{node, 0, accessMode});
+}
+
+int Fstat(int fd, struct stat* status) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return Fail(EBADF);
+  Describe(file->node.get(), status);
+  return 0;
+}
+
+ssize_t Read(int fd, void* buffer, size_t count) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr || file->accessMode == O_WRONLY) return Fail(EBADF);
+  if (file->node == nullptr) return Fail(EISDIR);
+  const std::vector<uint8_t>& bytes = file->node->bytes;
+  if (file->position >= bytes.size()) return 0;
+  size_t take = bytes.size() - file->position;
+  if (take > count) take = count;
+  std::memcpy(buffer, bytes.data() + file->position, take);
+  file->position += take;
+  return static_cast<ssize_t>(take);
+}
+
+ssize_t Write(int fd, const void* buffer, size_t count) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr || file->accessMode == O_RDONLY || file->node == nullptr) return Fail(EBADF);
+  std::vector<uint8_t>& bytes = file->node->bytes;
+  if (bytes.size() < file->position + count) bytes.resize(file->position + count);
+  std::memcpy(bytes.data() + file->position, buffer, count);
+  file->position += count;
+  file->node->modified = std::time(nullptr);
+  return static_cast<ssize_t>(count);
+}
+
+off_t Seek(int fd, off_t offset, int whence) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return Fail(EBADF);
+  if (file->node == nullptr) return Fail(EISDIR);
+  off_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<off_t>(file->position);
+  if (whence == SEEK_END) base = static_cast<off_t>(file->node->bytes.size());
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return Fail(EINVAL);
+  if (base + offset < 0) return Fail(EINVAL);
+  file->position = static_cast<size_t>(base + offset);
+  return base + offset;
+}
+
+int Close(int fd) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr) return Fail(EBADF);
+  file->node = nullptr;
+  slotUsed[fd - kFirstFd] = false;
+  return 0;
+}
+
+int Sync(int fd) { return Descriptor(fd) != nullptr ? 0 : Fail(EBADF); }
+
+int ChangeMode(int fd, mode_t mode) {
+  OpenFile* file = Descriptor(fd);
+  if (file == nullptr || file->node == nullptr) return Fail(EBADF);
+  file->node->mode = mode & 07777;
+  return 0;
+}
+
+int Rename(const char* from, const char* to) {
+  std::shared_ptr<Node> node = Find(from);
+  if (node == nullptr) return Fail(ENOENT);
+  if (std::strchr(to, '/') != nullptr || to[0] == '\0') return Fail(ENOENT);
+  files.erase(from);
+  files[to] = node;
+  return 0;
+}
+
+int Unlink(const char* name) { return files.erase(name) == 1 ? 0 : Fail(ENOENT); }
+
+int Access(const char* name, int mode) {
+  std::shared_ptr<Node> node = Find(name);
+  if (node == nullptr) return Fail(ENOENT);
+  if ((mode & W_OK) != 0 && !UserMayWrite(*node)) return Fail(EACCES);
+  return 0;
+}
+
+struct Listing {
+  std::vector<std::string> names;
+  size_t next = 0;
+};
+
+void* OpenDirectory() {
+  auto* listing = new Listing{};
+  listing->names = {".", ".."};
+  for (const auto& entry : files) listing->names.push_back(entry.first);
+  return listing;
+}
+
+const char* NextName(void* directory) {
+  auto* listing = static_cast<Listing*>(directory);
+  if (listing->next == listing->names.size()) return nullptr;
+  return listing->names[listing->next++].c_str();
+}
+
+void CloseDirectory(void* directory) { delete static_cast<Listing*>(directory); }
+
+constexpr FileCalls kMemory = {
+    Stat,  Stat, Open,   Fstat,  Read,   Write,         Seek,     Close,
+    Sync,  ChangeMode, Rename, Unlink, Access, OpenDirectory, NextName, CloseDirectory,
+};
+
+}  // namespace
+
+void UseMemoryDirectory() {
+  user = geteuid();
+  group = getegid();
+  umaskBits = umask(022);
+  umask(umaskBits);
+  UseFileCalls(&kMemory);
+}
+
+void MemoryWriteFile(const char* name, const uint8_t* data, size_t size) {
+  std::shared_ptr<Node> node = Find(name);
+  if (node == nullptr) {
+    node = NewNode(0644);
+    files[name] = node;
+  }
+  node->bytes.assign(data, data + size);
+}
+
+long MemoryReadFile(const char* name, uint8_t* buffer, size_t capacity) {
+  std::shared_ptr<Node> node = Find(name);
+  if (node == nullptr) return -1;
+  const size_t keep = node->bytes.size() < capacity ? node->bytes.size() : capacity;
+  std::memcpy(buffer, node->bytes.data(), keep);
+  return static_cast<long>(node->bytes.size());
+}
+
+void MemoryClear() { files.clear(); }
+
+bool MemoryDotFileLeft() {
+  for (const auto& entry : files) {
+    if (entry.first[0] == '.') return true;
+  }
+  return false;
+}
