@@ -161,6 +161,14 @@ void FuzzDropFile() {
 }
 
 void FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
+  // For the test of where artifacts go: with ECHO_FUZZ_PLANTED_CRASH set, an
+  // input that starts "planted crash" is reported as a bug.
+  static const bool crashPlanted = std::getenv("ECHO_FUZZ_PLANTED_CRASH") != nullptr;
+  constexpr char kPlanted[] = "planted crash";
+  if (crashPlanted && size >= sizeof kPlanted - 1 &&
+      std::memcmp(data, kPlanted, sizeof kPlanted - 1) == 0) {
+    FuzzFail("planted crash", 0);
+  }
   if (inMemory) {
     MemoryWriteFile(name, data, size);
     return;
