@@ -80,7 +80,7 @@ void LoadOnce(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInitialise();
   SimReset();
-  FuzzWriteFile(kName, data, size);
+  FuzzPutInput(kName, data, size);
   LoadOnce(data, size);
   return 0;
 }

@@ -160,7 +160,7 @@ void FuzzDropFile() {
   held.fd = -1;
 }
 
-void FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
+void FuzzPutInput(const char* name, const uint8_t* data, size_t size) {
   // For the test of where artifacts go: with ECHO_FUZZ_PLANTED_CRASH set, an
   // input that starts "planted crash" is reported as a bug.
   static const bool crashPlanted = std::getenv("ECHO_FUZZ_PLANTED_CRASH") != nullptr;
@@ -169,6 +169,14 @@ void FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
       std::memcmp(data, kPlanted, sizeof kPlanted - 1) == 0) {
     FuzzFail("planted crash", 0);
   }
+  if (inMemory) {
+    MemoryLendFile(name, data, size);
+  } else {
+    FuzzWriteFile(name, data, size);
+  }
+}
+
+void FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
   if (inMemory) {
     MemoryWriteFile(name, data, size);
     return;

@@ -21,6 +21,10 @@ const char* FuzzDirectory();
 // instead of a new file each time.
 void FuzzWriteFile(const char* name, const uint8_t* data, size_t size);
 
+// FuzzWriteFile for the input of the moment: data must stay as it is until
+// the input is done (in memory it is then read in place, not copied).
+void FuzzPutInput(const char* name, const uint8_t* data, size_t size);
+
 // Lets go of the file FuzzWriteFile holds open; needed once the program has
 // put another file in its place (an atomic write) or removed it.
 void FuzzDropFile();

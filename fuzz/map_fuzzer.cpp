@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInitialise();
   // The name in another letter case, as from a DOS disk.
-  FuzzWriteFile("MAP2.MAP", data, size);
+  FuzzPutInput("MAP2.MAP", data, size);
   const auto level = static_cast<uint8_t>(size % (kLevelCount + 1));
   try {
     const bool loaded = LoadMap("map2.map", level);

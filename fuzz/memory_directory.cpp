@@ -18,6 +18,10 @@ namespace {
 
 struct Node {
   std::vector<uint8_t> bytes;
+  // Lent contents (the fuzzer's input, for the one input): read in place,
+  // copied into bytes before anything changes them.
+  const uint8_t* lent = nullptr;
+  size_t lentSize = 0;
   mode_t mode = 0644;
   time_t modified = 0;
   ino_t inode = 0;
@@ -65,6 +69,20 @@ int NewDescriptor(const OpenFile& file) {
   return Fail(EMFILE);
 }
 
+size_t SizeOf(const Node& node) {
+  return node.lent != nullptr ? node.lentSize : node.bytes.size();
+}
+
+const uint8_t* DataOf(const Node& node) {
+  return node.lent != nullptr ? node.lent : node.bytes.data();
+}
+
+void Own(Node& node) {
+  if (node.lent == nullptr) return;
+  node.bytes.assign(node.lent, node.lent + node.lentSize);
+  node.lent = nullptr;
+}
+
 bool UserMayWrite(const Node& node) { return user == 0 || (node.mode & S_IWUSR) != 0; }
 
 void Describe(const Node* node, struct stat* status) {
@@ -77,7 +95,7 @@ void Describe(const Node* node, struct stat* status) {
     return;
   }
   status->st_mode = S_IFREG | node->mode;
-  status->st_size = static_cast<off_t>(node->bytes.size());
+  status->st_size = static_cast<off_t>(SizeOf(*node));
   status->st_ino = node->inode;
   status->st_mtime = node->modified;
 }
@@ -112,7 +130,10 @@ int Open(const char* name, int flags, mode_t mode) {
   if (node != nullptr) {
     if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) return Fail(EEXIST);
     if (accessMode != O_RDONLY && !UserMayWrite(*node)) return Fail(EACCES);
-    if ((flags & O_TRUNC) != 0 && accessMode != O_RDONLY) node->bytes.clear();
+    if ((flags & O_TRUNC) != 0 && accessMode != O_RDONLY) {
+      node->lent = nullptr;
+      node->bytes.clear();
+    }
   } else {
     if ((flags & O_CREAT) == 0) return Fail(ENOENT);
     node = NewNode(mode & ~umaskBits);
@@ -132,11 +153,11 @@ ssize_t Read(int fd, void* buffer, size_t count) {
   OpenFile* file = Descriptor(fd);
   if (file == nullptr || file->accessMode == O_WRONLY) return Fail(EBADF);
   if (file->node == nullptr) return Fail(EISDIR);
-  const std::vector<uint8_t>& bytes = file->node->bytes;
-  if (file->position >= bytes.size()) return 0;
-  size_t take = bytes.size() - file->position;
+  const size_t size = SizeOf(*file->node);
+  if (file->position >= size) return 0;
+  size_t take = size - file->position;
   if (take > count) take = count;
-  std::memcpy(buffer, bytes.data() + file->position, take);
+  std::memcpy(buffer, DataOf(*file->node) + file->position, take);
   file->position += take;
   return static_cast<ssize_t>(take);
 }
@@ -144,6 +165,7 @@ ssize_t Read(int fd, void* buffer, size_t count) {
 ssize_t Write(int fd, const void* buffer, size_t count) {
   OpenFile* file = Descriptor(fd);
   if (file == nullptr || file->accessMode == O_RDONLY || file->node == nullptr) return Fail(EBADF);
+  Own(*file->node);
   std::vector<uint8_t>& bytes = file->node->bytes;
   if (bytes.size() < file->position + count) bytes.resize(file->position + count);
   std::memcpy(bytes.data() + file->position, buffer, count);
@@ -158,7 +180,7 @@ off_t Seek(int fd, off_t offset, int whence) {
   if (file->node == nullptr) return Fail(EISDIR);
   off_t base = 0;
   if (whence == SEEK_CUR) base = static_cast<off_t>(file->position);
-  if (whence == SEEK_END) base = static_cast<off_t>(file->node->bytes.size());
+  if (whence == SEEK_END) base = static_cast<off_t>(SizeOf(*file->node));
   if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return Fail(EINVAL);
   if (base + offset < 0) return Fail(EINVAL);
   file->position = static_cast<size_t>(base + offset);
@@ -241,15 +263,28 @@ void MemoryWriteFile(const char* name, const uint8_t* data, size_t size) {
     node = NewNode(0644);
     files[name] = node;
   }
+  node->lent = nullptr;
   node->bytes.assign(data, data + size);
+}
+
+void MemoryLendFile(const char* name, const uint8_t* data, size_t size) {
+  std::shared_ptr<Node> node = Find(name);
+  if (node == nullptr) {
+    node = NewNode(0644);
+    files[name] = node;
+  }
+  node->bytes.clear();
+  node->lent = data;
+  node->lentSize = size;
 }
 
 long MemoryReadFile(const char* name, uint8_t* buffer, size_t capacity) {
   std::shared_ptr<Node> node = Find(name);
   if (node == nullptr) return -1;
-  const size_t keep = node->bytes.size() < capacity ? node->bytes.size() : capacity;
-  std::memcpy(buffer, node->bytes.data(), keep);
-  return static_cast<long>(node->bytes.size());
+  const size_t size = SizeOf(*node);
+  const size_t keep = size < capacity ? size : capacity;
+  std::memcpy(buffer, DataOf(*node), keep);
+  return static_cast<long>(size);
 }
 
 void MemoryClear() { files.clear(); }

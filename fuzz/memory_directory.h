@@ -14,6 +14,10 @@ void UseMemoryDirectory();
 // The file layer's view of name: its whole contents replaced by bytes
 // (created 0644 when new).
 void MemoryWriteFile(const char* name, const uint8_t* data, size_t size);
+// The same, but the bytes are read where they are, until the next call for
+// name or a change through the file layer (which copies them first): for
+// the fuzzer's input, which stays put while one input runs.
+void MemoryLendFile(const char* name, const uint8_t* data, size_t size);
 // Reads name back; returns its size or -1. At most capacity bytes are stored.
 long MemoryReadFile(const char* name, uint8_t* buffer, size_t capacity);
 // Removes every file.

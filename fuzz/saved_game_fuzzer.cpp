@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpGame();
     ready = true;
   }
-  FuzzWriteFile(kName, data, size);
+  FuzzPutInput(kName, data, size);
   PutPlayerInPlay();
   const GameState before = gameState;
 
