@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +32,12 @@ struct OpenFile {
   int accessMode = O_RDONLY;
 };
 
-std::map<std::string, std::shared_ptr<Node>> files;
+struct Entry {
+  std::string name;
+  std::shared_ptr<Node> node;
+};
+// A handful of names: looked through in order.
+std::vector<Entry> files;
 // Descriptor kFirstFd + i is slot i: far above the process's own.
 constexpr int kFirstFd = 1000;
 constexpr int kSlots = 64;
@@ -50,8 +54,29 @@ int Fail(int error) {
 }
 
 std::shared_ptr<Node> Find(const char* name) {
-  auto found = files.find(name);
-  return found == files.end() ? nullptr : found->second;
+  for (const Entry& entry : files) {
+    if (std::strcmp(entry.name.c_str(), name) == 0) return entry.node;
+  }
+  return nullptr;
+}
+
+void Put(const char* name, const std::shared_ptr<Node>& node) {
+  for (Entry& entry : files) {
+    if (std::strcmp(entry.name.c_str(), name) == 0) {
+      entry.node = node;
+      return;
+    }
+  }
+  files.push_back(Entry{name, node});
+}
+
+bool Erase(const char* name) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (std::strcmp(files[i].name.c_str(), name) != 0) continue;
+    files.erase(files.begin() + static_cast<long>(i));
+    return true;
+  }
+  return false;
 }
 
 OpenFile* Descriptor(int fd) {
@@ -137,7 +162,7 @@ int Open(const char* name, int flags, mode_t mode) {
   } else {
     if ((flags & O_CREAT) == 0) return Fail(ENOENT);
     node = NewNode(mode & ~umaskBits);
-    files[name] = node;
+    Put(name, node);
   }
   return NewDescriptor(OpenFile{node, 0, accessMode});
 }
@@ -208,12 +233,12 @@ int Rename(const char* from, const char* to) {
   std::shared_ptr<Node> node = Find(from);
   if (node == nullptr) return Fail(ENOENT);
   if (std::strchr(to, '/') != nullptr || to[0] == '\0') return Fail(ENOENT);
-  files.erase(from);
-  files[to] = node;
+  Erase(from);
+  Put(to, node);
   return 0;
 }
 
-int Unlink(const char* name) { return files.erase(name) == 1 ? 0 : Fail(ENOENT); }
+int Unlink(const char* name) { return Erase(name) ? 0 : Fail(ENOENT); }
 
 int Access(const char* name, int mode) {
   std::shared_ptr<Node> node = Find(name);
@@ -230,7 +255,7 @@ struct Listing {
 void* OpenDirectory() {
   auto* listing = new Listing{};
   listing->names = {".", ".."};
-  for (const auto& entry : files) listing->names.push_back(entry.first);
+  for (const Entry& entry : files) listing->names.push_back(entry.name);
   return listing;
 }
 
@@ -261,7 +286,7 @@ void MemoryWriteFile(const char* name, const uint8_t* data, size_t size) {
   std::shared_ptr<Node> node = Find(name);
   if (node == nullptr) {
     node = NewNode(0644);
-    files[name] = node;
+    Put(name, node);
   }
   node->lent = nullptr;
   node->bytes.assign(data, data + size);
@@ -271,7 +296,7 @@ void MemoryLendFile(const char* name, const uint8_t* data, size_t size) {
   std::shared_ptr<Node> node = Find(name);
   if (node == nullptr) {
     node = NewNode(0644);
-    files[name] = node;
+    Put(name, node);
   }
   node->bytes.clear();
   node->lent = data;
@@ -290,8 +315,8 @@ long MemoryReadFile(const char* name, uint8_t* buffer, size_t capacity) {
 void MemoryClear() { files.clear(); }
 
 bool MemoryDotFileLeft() {
-  for (const auto& entry : files) {
-    if (entry.first[0] == '.') return true;
+  for (const Entry& entry : files) {
+    if (entry.name[0] == '.') return true;
   }
   return false;
 }
