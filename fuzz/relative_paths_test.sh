@@ -48,6 +48,6 @@ if ECHO_FUZZ_PLANTED_CRASH=1 "$target" -runs=10 -close_fd_mask=2 -artifact_prefi
   cat log
   fail "the planted crash did not stop the target"
 fi
-grep -q 'planted crash' log || { cat log; fail "no report of the planted crash"; }
+grep -q 'planted crash' log || { cat log; fail "the planted crash was not reported"; }
 [ -n "$(ls art)" ] || { cat log; fail "no artifact in art/"; }
 echo "ok: artifact art/$(ls art)"
