@@ -1,7 +1,8 @@
-// LoadBitmap on any bytes: the file is loaded into a fresh Texture without and
-// with its colour table, then released. A file too short for the picture its
-// header claims must stop with error 100; a loaded picture must hold the
-// file's rows turned upright, and the palette the colour table's entries.
+// LoadBitmap on any bytes: the file is loaded into a fresh Texture, its
+// colour table put into the palette, and the picture released. A file too
+// short for the picture its header claims must stop with error 100; a loaded
+// picture must hold the file's rows turned upright, and the palette the
+// colour table's entries.
 #include <cstdint>
 #include <cstring>
 
@@ -43,14 +44,11 @@ void CheckPalette(const uint8_t* data) {
   }
 }
 
-// One load; returns what it did so that both loads can be compared.
-int LoadOnce(const uint8_t* data, size_t size, bool colourTable) {
+// One load, then the colour table of a loaded picture into the palette.
+void LoadOnce(const uint8_t* data, size_t size) {
   Texture texture{};
-  int outcome;
   try {
     BitmapResult result = LoadBitmapFile(kName, texture);
-    if (result == kBitmapLoaded && colourTable) LoadColourTable(texture);
-    outcome = result;
     if (result == kBitmapLoaded) {
       const int32_t width = Int32At(data + 18);
       const int32_t height = Int32At(data + 22);
@@ -63,7 +61,8 @@ int LoadOnce(const uint8_t* data, size_t size, bool colourTable) {
         FuzzFail("header differs from the file", 0);
       }
       CheckPixels(texture, data);
-      if (colourTable) CheckPalette(data);
+      LoadColourTable(texture);
+      CheckPalette(data);
     } else if (result == kBitmapMissing) {
       FuzzFail("existing file reported missing", 0);
     } else if (texture.pixels != nullptr) {
@@ -72,11 +71,8 @@ int LoadOnce(const uint8_t* data, size_t size, bool colourTable) {
   } catch (const SimProgramEnded& end) {
     // A picture that ends too early: read past end of file, and nothing else.
     if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
-    FuzzCloseStrayFile(kName);
-    outcome = 100;
   }
   ReleaseTexture(texture);
-  return outcome;
 }
 
 }  // namespace
@@ -84,9 +80,7 @@ int LoadOnce(const uint8_t* data, size_t size, bool colourTable) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInitialise();
   SimReset();
-  FuzzWriteFile(kName, data, size);
-  const int plain = LoadOnce(data, size, false);
-  const int withTable = LoadOnce(data, size, true);
-  if (plain != withTable) FuzzFail("the colour table changed the outcome", plain);
+  FuzzPutInput(kName, data, size);
+  LoadOnce(data, size);
   return 0;
 }

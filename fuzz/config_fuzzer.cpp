@@ -17,7 +17,7 @@ uint16_t WordAt(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInitialise();
-  FuzzWriteFile("VESK.CFG", data, size);
+  FuzzPutInput("VESK.CFG", data, size);
   constexpr const char* kNames[] = {"VESK.CFG", "vesk.cfg"};
   for (const char* name : kNames) {
     gameConfig = GameConfig{};
@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const SimProgramEnded& end) {
       if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
       if (size >= 6) FuzzFail("whole configuration stopped the program", static_cast<long>(size));
-      FuzzCloseStrayFile("VESK.CFG");
       return 0;
     }
   }

@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
+#include "fuzz/memory_directory.h"
+
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
 #include <fcntl.h>
@@ -29,6 +31,9 @@
 namespace {
 
 char directory[4096];
+// The file layer works on a directory in memory, unless ECHO_FUZZ_FILES=kernel
+// asks for the kernel's files in the private directory.
+bool inMemory = false;
 
 void RemoveDirectory() {
   if (directory[0] == '\0') return;
@@ -131,6 +136,9 @@ void FuzzInitialise() {
   }
   std::atexit(RemoveDirectory);
   SimSetEndThrows(true);
+  const char* files = std::getenv("ECHO_FUZZ_FILES");
+  inMemory = files == nullptr || std::strcmp(files, "kernel") != 0;
+  if (inMemory) UseMemoryDirectory();
 }
 
 const char* FuzzDirectory() { return directory; }
@@ -147,11 +155,32 @@ struct HeldFile {
 }  // namespace
 
 void FuzzDropFile() {
+  if (inMemory) return;
   if (held.fd >= 0) close(held.fd);
   held.fd = -1;
 }
 
+void FuzzPutInput(const char* name, const uint8_t* data, size_t size) {
+  // For the test of where artifacts go: with ECHO_FUZZ_PLANTED_CRASH set, an
+  // input that starts "planted crash" is reported as a bug.
+  static const bool crashPlanted = std::getenv("ECHO_FUZZ_PLANTED_CRASH") != nullptr;
+  constexpr char kPlanted[] = "planted crash";
+  if (crashPlanted && size >= sizeof kPlanted - 1 &&
+      std::memcmp(data, kPlanted, sizeof kPlanted - 1) == 0) {
+    FuzzFail("planted crash", 0);
+  }
+  if (inMemory) {
+    MemoryLendFile(name, data, size);
+  } else {
+    FuzzWriteFile(name, data, size);
+  }
+}
+
 void FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
+  if (inMemory) {
+    MemoryWriteFile(name, data, size);
+    return;
+  }
   if (held.fd < 0 || std::strcmp(held.name, name) != 0) {
     FuzzDropFile();
     held.fd = open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -172,6 +201,7 @@ void FuzzWriteFile(const char* name, const uint8_t* data, size_t size) {
 }
 
 long FuzzReadFile(const char* name, uint8_t* buffer, size_t capacity) {
+  if (inMemory) return MemoryReadFile(name, buffer, capacity);
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   long total = 0;
@@ -194,6 +224,7 @@ long FuzzReadFile(const char* name, uint8_t* buffer, size_t capacity) {
 }
 
 void FuzzClearDirectory() {
+  MemoryClear();
   DIR* dir = opendir(directory);
   if (dir == nullptr) return;
   while (struct dirent* entry = readdir(dir)) {
@@ -206,6 +237,7 @@ void FuzzClearDirectory() {
 }
 
 bool FuzzTempFileLeft() {
+  if (inMemory) return MemoryDotFileLeft();
   DIR* dir = opendir(directory);
   if (dir == nullptr) return false;
   bool found = false;
@@ -218,24 +250,6 @@ bool FuzzTempFileLeft() {
   closedir(dir);
   return found;
 }
-
-void FuzzCloseStrayFile(const char* name) {
-  struct stat input;
-  if (stat(name, &input) != 0) return;
-  // A read gets the lowest free descriptor, and every one below it stays
-  // open while the input runs: the stray one is at or below the first free
-  // descriptor, so the look stops there instead of sweeping them all.
-  for (int fd = 3;; ++fd) {
-    struct stat status;
-    if (fstat(fd, &status) != 0) return;
-    if (fd == held.fd) continue;
-    if (status.st_dev == input.st_dev && status.st_ino == input.st_ino) {
-      close(fd);
-      return;
-    }
-  }
-}
-
 
 struct FuzzGameSnapshot {
   struct Picture {

@@ -1,23 +1,29 @@
-// What every fuzz target shares: a private directory to put the input into as
-// a file, the sim set up so that a run-time error stop comes back as an
-// exception, and the clean-up after a stop that skipped the program's own
-// releases.
+// What every fuzz target shares: a place to put the input into as a file (by
+// default a directory in memory that the file layer uses instead of the
+// kernel's; with ECHO_FUZZ_FILES=kernel, real files in a private directory),
+// the sim set up so that a run-time error stop comes back as an exception,
+// and the game's records saved and put back.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// Makes the private directory, changes into it and makes MachineEndProgram
-// throw SimProgramEnded. Safe to call more than once.
+// Makes the private directory, changes into it, puts the directory in memory
+// in place unless ECHO_FUZZ_FILES=kernel, and makes MachineEndProgram throw
+// SimProgramEnded. Safe to call more than once.
 void FuzzInitialise();
 
 // The private directory (absolute).
 const char* FuzzDirectory();
 
-// Writes bytes to name in the private directory as its whole contents. The
-// file stays open for the next call with the same name: a rewrite in place
-// costs one or two calls instead of a new file each time.
+// Writes bytes to name as its whole contents. A real file stays open for the
+// next call with the same name: a rewrite in place costs one or two calls
+// instead of a new file each time.
 void FuzzWriteFile(const char* name, const uint8_t* data, size_t size);
+
+// FuzzWriteFile for the input of the moment: data must stay as it is until
+// the input is done (in memory it is then read in place, not copied).
+void FuzzPutInput(const char* name, const uint8_t* data, size_t size);
 
 // Lets go of the file FuzzWriteFile holds open; needed once the program has
 // put another file in its place (an atomic write) or removed it.
@@ -33,10 +39,6 @@ void FuzzClearDirectory();
 // True when the private directory holds a dot-file (a temporary file of an
 // atomic write left behind).
 bool FuzzTempFileLeft();
-
-// Closes the descriptor that a read of name stopped by a run-time error left
-// open.
-void FuzzCloseStrayFile(const char* name);
 
 // The game's program-wide records and the blocks they hold (pictures, maps,
 // back buffer), copied to come back to.

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInitialise();
   // The name in another letter case, as from a DOS disk.
-  FuzzWriteFile("MAP2.MAP", data, size);
+  FuzzPutInput("MAP2.MAP", data, size);
   const auto level = static_cast<uint8_t>(size % (kLevelCount + 1));
   try {
     const bool loaded = LoadMap("map2.map", level);
@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const SimProgramEnded& end) {
     if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
     if (size >= sizeof(TileMap)) FuzzFail("whole map stopped the program", static_cast<long>(size));
-    FuzzCloseStrayFile("MAP2.MAP");
   }
   ReleaseMaps();
   return 0;

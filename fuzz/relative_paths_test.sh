@@ -12,8 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir in out art private
-# The target's private directories go here: the out-of-memory stop below ends
-# the process without its clean-up.
+# The target's private directories go here: the planted crash below ends the
+# process without its clean-up.
 export ECHO_FUZZ_TMP=$work/private
 cp "$seeds"/* in/
 count=$(ls in | wc -l)
@@ -40,21 +40,14 @@ executed=$(grep -c '^Executed ' log || true)
 echo "ok: all ${#files[@]} files run"
 
 echo "--- a relative artifact prefix"
-# A picture of 2048 x 1024 needs a 2 MB block: over a 1 MB malloc limit, which
-# libFuzzer reports as an out-of-memory artifact (artifacts are written while
-# fuzzing, so the picture is a corpus of its own).
-mkdir big
-{
-  # File header (size, reserved, pixels at 1078), info header (40 bytes,
-  # width, height, 1 plane, 8 bits), then zeros up to byte 1078.
-  printf 'BM\x36\x04\x00\x00\x00\x00\x00\x00\x36\x04\x00\x00\x28\x00\x00\x00'
-  printf '\x00\x08\x00\x00\x00\x04\x00\x00\x01\x00\x08\x00'
-  head -c $((1078 - 30)) /dev/zero
-} >big/big.bmp
-if "$target" -runs=10 -malloc_limit_mb=1 -close_fd_mask=2 -artifact_prefix=art/ big >log 2>&1; then
+# An input the harness is told to take for a crash (artifacts are written
+# while fuzzing, so it is a corpus of its own).
+mkdir planted
+printf 'planted crash' >planted/input
+if ECHO_FUZZ_PLANTED_CRASH=1 "$target" -runs=10 -close_fd_mask=2 -artifact_prefix=art/ planted >log 2>&1; then
   cat log
-  fail "a 2 MB block passed a 1 MB malloc limit"
+  fail "the planted crash did not stop the target"
 fi
-grep -q 'out-of-memory (malloc(' log || { cat log; fail "no out-of-memory report"; }
+grep -q 'planted crash' log || { cat log; fail "the planted crash was not reported"; }
 [ -n "$(ls art)" ] || { cat log; fail "no artifact in art/"; }
 echo "ok: artifact art/$(ls art)"

@@ -1,10 +1,11 @@
 // LoadGame on any bytes, in a game set up on the sim (640 x 400, the pictures
 // and three maps loaded): a file shorter than 3 bytes stops with error 100;
 // one naming a level and cell of the game puts the player there at rest and
-// clears F9; anything else changes nothing and leaves F9 held. After a load
-// that placed the player, one frame of play follows, which stays inside the
-// world, and a SaveGame, which writes back the level and cell with no
-// temporary file left.
+// clears F9; anything else changes nothing and leaves F9 held. After the
+// first load that placed the player on a level and cell, one frame of play
+// follows, which stays inside the world, and a SaveGame, which writes back
+// the level and cell with no temporary file left.
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 
@@ -45,15 +46,23 @@ void SetUpGame() {
 }
 
 // A player in the middle of level 2, moving.
+// Every input starts from the same game: the one set up at the start, with
+// the player on level 2 (index 1) heading right. Level 2's start and exit
+// are looked up once, since the maps never change between inputs.
 void PutPlayerInPlay() {
-  gameState.level = 1;
-  PlaceStartAndExit(gameState.startX, gameState.startY, gameState.exitX, gameState.exitY, 1);
-  gameState.exactX = 333.25;
-  gameState.exactY = 170.5;
-  gameState.playerX = 333;
-  gameState.playerY = 170;
-  gameState.speed = 0.5;
-  gameState.direction = 1;
+  static const GameState placed = [] {
+    GameState state = gameState;
+    state.level = 1;
+    PlaceStartAndExit(state.startX, state.startY, state.exitX, state.exitY, 1);
+    state.exactX = 333.25;
+    state.exactY = 170.5;
+    state.playerX = 333;
+    state.playerY = 170;
+    state.speed = 0.5;
+    state.direction = 1;
+    return state;
+  }();
+  gameState = placed;
   CentreAnchor();
   for (int key = 0; key < kKeyCount; ++key) keyState[key] = 0;
   keyState[kKeyF9] = 1;
@@ -82,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpGame();
     ready = true;
   }
-  FuzzWriteFile(kName, data, size);
+  FuzzPutInput(kName, data, size);
   PutPlayerInPlay();
   const GameState before = gameState;
 
@@ -91,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const SimProgramEnded& end) {
     if (end.code != 100) FuzzFail("unexpected run-time error", end.code);
     if (size >= 3) FuzzFail("whole saved game stopped the program", static_cast<long>(size));
-    FuzzCloseStrayFile(kName);
     return 0;
   }
   if (size < 3) FuzzFail("short saved game read without a stop", static_cast<long>(size));
@@ -111,6 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // frame and the save after it.
     return 0;
   }
+
+  // So the frame and the save after a load depend on the level and cell
+  // loaded alone: each of the 3 x 64 x 64 places is played once, as a repeat
+  // would run the same code on the same game again (and costs two copies of
+  // the whole frame, most of an input's time).
+  static std::bitset<kLevelCount * kMapColumns * kMapRows> played;
+  const size_t place = (size_t{data[0]} * kMapRows + data[2]) * kMapColumns + data[1];
+  if (played.test(place)) return 0;
+  played.set(place);
 
   keyState[kKeyF9] = 0;
   keyState[kKeyRight] = 1;

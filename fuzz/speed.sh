@@ -5,6 +5,7 @@
 # -seed and a fixed -runs. The rate is the runs over the whole process's wall
 # time (start-up included). Prints the median and the spread (min-max).
 #   fuzz/speed.sh [CORE] [REPEATS] [OLD_COMMIT]     (default 8, 5, 9799bec)
+# ECHO_SPEED_TARGETS="bitmap_fuzzer map_fuzzer" measures only those.
 # The old harness is built from OLD_COMMIT in <build>-old (once); this tree's
 # in <build> ($ECHO_FUZZ_BUILD, default build-fuzz-clang). The seed corpora
 # are this tree's. Run it on a core nothing else uses.
@@ -28,7 +29,7 @@ declare -A new_runs=([bitmap_fuzzer]=300000 [map_fuzzer]=300000 [config_fuzzer]=
 # The key stream's inputs are frames of play: both harnesses get the same
 # bound on their length (32 pairs of pace and key).
 declare -A flags=([keyboard_fuzzer]=-max_len=64)
-targets=(bitmap_fuzzer map_fuzzer config_fuzzer saved_game_fuzzer keyboard_fuzzer)
+targets=(${ECHO_SPEED_TARGETS:-bitmap_fuzzer map_fuzzer config_fuzzer saved_game_fuzzer keyboard_fuzzer})
 
 bash "$root/fuzz/run.sh" --build-only >/dev/null
 if [ ! -x "$old_build/fuzz/keyboard_fuzzer" ]; then

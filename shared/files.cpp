@@ -1,6 +1,5 @@
 #include "shared/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/random.h>
@@ -14,9 +13,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "shared/file_calls.h"
 #include "shared/run_time_error.h"
 
 namespace {
+
+// The operating system's calls (or a fuzz target's directory in memory).
+const FileCalls& System() { return CurrentFileCalls(); }
 
 void CopyName(char* target, size_t targetBytes, const char* source) {
   std::snprintf(target, targetBytes, "%s", source);
@@ -39,7 +42,7 @@ bool ModeLetsUserWrite(const struct stat& status) {
 // kernel decides, so that ACLs and group membership count.
 bool IsReadOnly(const char* name, const struct stat& status) {
   if ((status.st_mode & 0222) == 0) return true;
-  if (faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0) return false;
+  if (System().access(name, W_OK) == 0) return false;
   if (errno == EROFS) return !ModeLetsUserWrite(status);
   return true;
 }
@@ -63,7 +66,8 @@ int CreateTempFile(char* tempName, size_t tempBytes, const char* name, mode_t mo
     }
     suffix[6] = '\0';
     std::snprintf(tempName, tempBytes, ".%s.%s", name, suffix);
-    const int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd =
+        System().open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -79,33 +83,43 @@ void ForgetPendingTemp() { pendingTemp[0] = '\0'; }
 // A write cut short by a kill leaves its temporary file (".name.XXXXXX")
 // behind. The next write of the same file clears such leftovers; only those a
 // minute old or more, so that a write in progress elsewhere is never touched.
+// Leftovers come from an earlier run, and this run removes its own on every
+// failure, so each name is swept once per run (the programs write a handful
+// of names).
 void RemoveStaleTempFiles(const char* name) {
   constexpr time_t kStaleSeconds = 60;
+  constexpr int kSweptNames = 16;
+  static char swept[kSweptNames][kFileNameBytes];
+  static int sweptCount = 0;
+  for (int i = 0; i < sweptCount; ++i) {
+    if (strcasecmp(swept[i], name) == 0) return;
+  }
+  if (sweptCount < kSweptNames) CopyName(swept[sweptCount++], kFileNameBytes, name);
   const size_t length = std::strlen(name);
-  DIR* directory = opendir(".");
+  const FileCalls& calls = System();
+  void* directory = calls.openDirectory();
   if (directory == nullptr) return;
   const time_t now = std::time(nullptr);
-  while (struct dirent* entry = readdir(directory)) {
-    const char* entryName = entry->d_name;
+  while (const char* entryName = calls.nextName(directory)) {
     if (entryName[0] != '.' || std::strlen(entryName) != length + 8 ||
         strncasecmp(entryName + 1, name, length) != 0 || entryName[length + 1] != '.') {
       continue;
     }
     struct stat status;
-    if (lstat(entryName, &status) == 0 && S_ISREG(status.st_mode) &&
+    if (System().lstat(entryName, &status) == 0 && S_ISREG(status.st_mode) &&
         now - status.st_mtime >= kStaleSeconds) {
-      unlink(entryName);
+      System().unlink(entryName);
     }
   }
-  closedir(directory);
+  calls.closeDirectory(directory);
 }
 
 [[noreturn]] void StopWriting(OutFile& file, int dosError) {
   if (file.fd >= 0) {
-    close(file.fd);
+    System().close(file.fd);
     file.fd = -1;
   }
-  if (file.tempName[0] != '\0') unlink(file.tempName);
+  if (file.tempName[0] != '\0') System().unlink(file.tempName);
   ForgetPendingTemp();
   RunTimeError(dosError, file.name);
 }
@@ -139,45 +153,76 @@ int DosErrorForWrite(int errnoValue) {
   }
 }
 
-bool FindFileName(const char* name, char* found, size_t foundBytes) {
-  struct stat status;
-  if (lstat(name, &status) == 0) {
-    CopyName(found, foundBytes, name);
-    return true;
-  }
-  DIR* directory = opendir(".");
+namespace {
+
+// The directory entry whose name matches without regard to case.
+bool FindSpelling(const char* name, char* found, size_t foundBytes) {
+  const FileCalls& calls = System();
+  void* directory = calls.openDirectory();
   if (directory == nullptr) return false;
   bool matched = false;
-  while (struct dirent* entry = readdir(directory)) {
-    if (strcasecmp(entry->d_name, name) == 0) {
-      CopyName(found, foundBytes, entry->d_name);
+  while (const char* entryName = calls.nextName(directory)) {
+    if (strcasecmp(entryName, name) == 0) {
+      CopyName(found, foundBytes, entryName);
       matched = true;
       break;
     }
   }
-  closedir(directory);
+  calls.closeDirectory(directory);
   return matched;
+}
+
+// FindFileName, and a look at what the entry names (following a link), in
+// as few calls as the two take together: false when there is no such entry,
+// or nothing behind it (a dangling link matched exactly still wins over
+// another spelling).
+bool LookUpFile(const char* name, char* found, size_t foundBytes, struct stat& status) {
+  if (System().stat(name, &status) == 0) {
+    CopyName(found, foundBytes, name);
+    return true;
+  }
+  if (System().lstat(name, &status) == 0) return false;
+  return FindSpelling(name, found, foundBytes) && System().stat(found, &status) == 0;
+}
+
+}  // namespace
+
+bool FindFileName(const char* name, char* found, size_t foundBytes) {
+  struct stat status;
+  if (System().lstat(name, &status) == 0) {
+    CopyName(found, foundBytes, name);
+    return true;
+  }
+  return FindSpelling(name, found, foundBytes);
 }
 
 bool OpenForReading(InFile& file, const char* name) {
   CopyName(file.name, sizeof file.name, name);
   char actual[kFileNameBytes];
-  if (!FindFileName(name, actual, sizeof actual)) return false;
   // A FIFO, socket or device is never opened: an open of a FIFO waits for a
   // writer, and opening a device can have effects of its own. The open itself
-  // does not wait either, in case the name is swapped after the look.
+  // does not wait either, in case the name is swapped after the look; for a
+  // regular file O_NONBLOCK changes nothing, so it stays set.
   struct stat status;
-  if (stat(actual, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  int fd = open(actual, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!LookUpFile(name, actual, sizeof actual, status) || !S_ISREG(status.st_mode)) return false;
+  // Read-only is a file that cannot be opened for reading and writing, so
+  // that is how it is opened (nothing is ever written through it). All write
+  // bits clear is read-only for root too. On a file system mounted read-only
+  // every such open fails alike, and the bits decide.
+  if ((status.st_mode & 0222) == 0) return false;
+  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = System().open(actual, O_RDWR | kFlags, 0);
+  if (fd < 0 && errno == EROFS && ModeLetsUserWrite(status)) {
+    fd = System().open(actual, O_RDONLY | kFlags, 0);
+  }
   if (fd < 0) return false;
-  // O_NONBLOCK is the only status flag the open set: clearing them all
-  // clears it.
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || IsReadOnly(actual, status) ||
-      fcntl(fd, F_SETFL, 0) != 0) {
-    close(fd);
+  if (System().fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    System().close(fd);
     return false;
   }
   file.fd = fd;
+  file.size = status.st_size;
+  file.atEnd = false;
   file.bufferStart = 0;
   file.bufferNext = 0;
   file.bufferEnd = 0;
@@ -186,14 +231,27 @@ bool OpenForReading(InFile& file, const char* name) {
 
 namespace {
 
+// A stop on a read closes the file first: the program ends there anyway,
+// and a caller that comes back from the stop (a test) holds nothing open.
+[[noreturn]] void StopReading(InFile& file, int dosError) {
+  System().close(file.fd);
+  file.fd = -1;
+  RunTimeError(dosError, file.name);
+}
+
 // One read call into target; stops the program as a read of exactly what
 // was asked does: with the call's error, or with 100 at the end of the file.
+// A short read that ends exactly at the file's size is its end, and the next
+// read stops without asking the kernel again.
 size_t ReadSome(InFile& file, uint8_t* target, size_t bytes) {
+  if (file.atEnd) StopReading(file, 100);
   for (;;) {
-    ssize_t got = read(file.fd, target, bytes);
+    ssize_t got = System().read(file.fd, target, bytes);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RunTimeError(DosErrorForRead(errno), file.name);
-    if (got == 0) RunTimeError(100, file.name);
+    if (got < 0) StopReading(file, DosErrorForRead(errno));
+    if (got == 0) StopReading(file, 100);
+    file.atEnd = static_cast<size_t>(got) < bytes &&
+                 file.bufferStart + got == static_cast<long>(file.size);
     return static_cast<size_t>(got);
   }
 }
@@ -244,14 +302,21 @@ void SeekTo(InFile& file, long offset) {
     file.bufferNext = static_cast<size_t>(offset - file.bufferStart);
     return;
   }
-  if (lseek(file.fd, offset, SEEK_SET) < 0) RunTimeError(DosErrorForRead(errno), file.name);
+  if (System().lseek(file.fd, offset, SEEK_SET) < 0) StopReading(file, DosErrorForRead(errno));
   file.bufferStart = offset;
+  file.atEnd = false;
   file.bufferNext = 0;
   file.bufferEnd = 0;
 }
 
+long long BytesFrom(const InFile& file, long offset) {
+  return offset >= file.size ? 0 : file.size - offset;
+}
+
+void StopPastEnd(InFile& file) { StopReading(file, 100); }
+
 void CloseInFile(InFile& file) {
-  int result = close(file.fd);
+  int result = System().close(file.fd);
   file.fd = -1;
   if (result != 0 && errno != EINTR) RunTimeError(DosErrorForRead(errno), file.name);
 }
@@ -262,25 +327,28 @@ void CreateOutFile(OutFile& file, const char* name) {
   file.tempName[0] = '\0';
   // A file larger than the process may write must fail the write, not kill
   // the program before it can say so.
-  std::signal(SIGXFSZ, SIG_IGN);
+  static bool fileSizeSignalIgnored = false;
+  if (!fileSizeSignalIgnored) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    fileSizeSignalIgnored = true;
+  }
 
   // A new file takes the given spelling; an existing one of another case is
   // replaced under its own name.
-  if (!FindFileName(name, file.name, sizeof file.name)) CopyName(file.name, sizeof file.name, name);
-
   // Only a regular file is ever replaced: anything else (a FIFO, socket,
   // device or directory, or a link to one) is refused as access denied. The
   // look follows a symbolic link; the rename then replaces the link itself.
-  bool replacing = false;
-  mode_t oldMode = 0;
   struct stat status;
-  if (stat(file.name, &status) == 0) {
+  const bool replacing = LookUpFile(name, file.name, sizeof file.name, status);
+  mode_t oldMode = 0;
+  if (replacing) {
     if (!S_ISREG(status.st_mode) || IsReadOnly(file.name, status)) {
       file.pendingError = 5;
       return;
     }
-    replacing = true;
     oldMode = status.st_mode & 0777;  // never setuid, setgid or sticky
+  } else if (!FindFileName(name, file.name, sizeof file.name)) {
+    CopyName(file.name, sizeof file.name, name);
   }
 
   RemoveStaleTempFiles(file.name);
@@ -291,7 +359,7 @@ void CreateOutFile(OutFile& file, const char* name) {
     file.tempName[0] = '\0';
     return;
   }
-  if (replacing) fchmod(fd, oldMode);
+  if (replacing) System().fchmod(fd, oldMode);
   file.fd = fd;
   // From now on a run-time error stop must take the temporary file with it.
   AddRunTimeErrorCleanUp(RemovePendingTempFile);
@@ -302,7 +370,7 @@ void WriteBytes(OutFile& file, const void* buffer, size_t count) {
   if (file.pendingError != 0) StopWriting(file, file.pendingError);
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   while (count > 0) {
-    ssize_t put = write(file.fd, bytes, count);
+    ssize_t put = System().write(file.fd, bytes, count);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) StopWriting(file, DosErrorForWrite(errno));
     if (put == 0) StopWriting(file, 101);
@@ -320,24 +388,24 @@ void WriteWord(OutFile& file, uint16_t value) {
 
 void CloseOutFile(OutFile& file) {
   if (file.pendingError != 0) StopWriting(file, file.pendingError);
-  if (fsync(file.fd) != 0 && errno != EINVAL) StopWriting(file, DosErrorForWrite(errno));
-  int result = close(file.fd);
+  if (System().fsync(file.fd) != 0 && errno != EINVAL) StopWriting(file, DosErrorForWrite(errno));
+  int result = System().close(file.fd);
   file.fd = -1;
   if (result != 0 && errno != EINTR) StopWriting(file, DosErrorForWrite(errno));
-  if (rename(file.tempName, file.name) != 0) StopWriting(file, DosErrorForOpen(errno));
+  if (System().rename(file.tempName, file.name) != 0) StopWriting(file, DosErrorForOpen(errno));
   file.tempName[0] = '\0';
   ForgetPendingTemp();
   // Make the rename itself survive a crash.
-  int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int directory = System().open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (directory >= 0) {
-    fsync(directory);
-    close(directory);
+    System().fsync(directory);
+    System().close(directory);
   }
 }
 
 void RemovePendingTempFile() {
   if (pendingTemp[0] != '\0') {
-    unlink(pendingTemp);
+    System().unlink(pendingTemp);
     ForgetPendingTemp();
   }
 }

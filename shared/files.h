@@ -36,6 +36,9 @@ struct InFile {
   size_t bufferNext = 0;
   size_t bufferEnd = 0;
   uint8_t buffer[kReadAheadBytes];
+  long long size = 0;   // as the open found it
+  bool atEnd = false;   // the last read reached the end: the next one stops
+
 };
 
 struct OutFile {
@@ -62,6 +65,11 @@ void ReadBytes(InFile& file, void* buffer, size_t count);
 uint8_t ReadByte(InFile& file);
 uint16_t ReadWord(InFile& file);  // little-endian
 void SeekTo(InFile& file, long offset);
+// The bytes from offset to the end of the file, as its size was when opened
+// (0 when offset is past the end).
+long long BytesFrom(const InFile& file, long offset);
+// Stops the program as a read past the end of the file does (error 100).
+[[noreturn]] void StopPastEnd(InFile& file);
 void CloseInFile(InFile& file);
 
 // Starts writing name. A failure here is not reported yet: it is kept and

@@ -48,10 +48,16 @@ BitmapResult LoadBitmapFile(const char* fileName, Texture& texture) {
     return kBitmapBadSize;
   }
 
+  // A file too short for the picture its header claims stops the program
+  // with "read past end of file", as reading its rows would, but before a
+  // block of up to 16 MB is taken for them.
+  const size_t rowBytes = static_cast<size_t>(width);
+  const size_t pixelBytes = rowBytes * static_cast<size_t>(height);
+  if (BytesFrom(file, kBitmapHeaderBytes) < static_cast<long long>(pixelBytes)) StopPastEnd(file);
+
   std::memcpy(texture.header, header, sizeof header);
   if (texture.pixels != nullptr) ReleaseBlock(texture.pixels);
-  const size_t rowBytes = static_cast<size_t>(width);
-  texture.pixels = static_cast<uint8_t*>(AllocateBlock(rowBytes * static_cast<size_t>(height)));
+  texture.pixels = static_cast<uint8_t*>(AllocateBlock(pixelBytes));
 
   // Rows are stored bottom-up and back to back, from byte 1078 whatever the
   // file header says; they are turned upright here, once.

@@ -182,6 +182,18 @@ TEST_F(TextureTest, AFileThatEndsTooEarlyStopsWithError100) {
   Texture other{};
   EXPECT_EQ(EndCode([&] { LoadBitmap("tex2.bmp", other); }), 100);
   EXPECT_TRUE(IsEmpty(other));
+
+  // A header that claims the largest picture over a file of header alone
+  // stops at once: no 16 MB block is taken for pixels that are not there.
+  std::vector<uint8_t> claim = PatternBitmap(1, 1);
+  claim.resize(1078);
+  const uint8_t side[4] = {0x00, 0x10, 0x00, 0x00};  // 4096
+  std::memcpy(claim.data() + 18, side, 4);
+  std::memcpy(claim.data() + 22, side, 4);
+  WriteFileBytes("tex3.bmp", claim);
+  Texture claimed{};
+  EXPECT_EQ(EndCode([&] { LoadBitmap("tex3.bmp", claimed); }), 100);
+  EXPECT_TRUE(IsEmpty(claimed));
 }
 
 class TileImagesTest : public DisplayTest {
