@@ -1,7 +1,5 @@
 #include "fuzz/fuzz_support.h"
 
-#include "fuzz/memory_directory.h"
-
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
 #include <fcntl.h>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/memory_directory.h"
 #include "game/assets/maps.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
