@@ -288,7 +288,10 @@ bool DisplayOpen() { return window != nullptr; }
 bool DisplayInGraphics() { return window != nullptr || hidden; }
 
 void DisplayRefreshIfDue() {
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    TextDisplayRefreshIfDue();
+    return;
+  }
   int64_t index = RefreshIndex(MonotonicNs());
   if (index <= refreshShown) return;
   refreshShown = index;
@@ -298,6 +301,10 @@ void DisplayRefreshIfDue() {
 int64_t DisplayNextRefresh() { return RefreshDeadline(RefreshIndex(MonotonicNs()) + 1); }
 
 void DisplayWindowEvent(const SDL_WindowEvent& event) {
+  if (window == nullptr) {
+    TextDisplayWindowEvent(event);
+    return;
+  }
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -322,7 +329,10 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void DisplayToggleFullscreen() {
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    TextDisplayToggleFullscreen();
+    return;
+  }
   Uint32 flags = SDL_GetWindowFlags(window);
   SDL_SetWindowFullscreen(window,
                           (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -330,6 +340,10 @@ void DisplayToggleFullscreen() {
 }
 
 void DisplayWriteScreenshot() {
+  if (!DisplayInGraphics()) {
+    TextDisplayWriteScreenshot();
+    return;
+  }
   if (shownFrame == nullptr || width <= 0) return;
   uint8_t* rgb = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * height * 3));
   if (rgb == nullptr) return;
@@ -349,11 +363,18 @@ void DisplayWriteScreenshot() {
 }
 
 void DisplayHide() {
+  if (window == nullptr && !hidden) {
+    TextDisplayHide();
+    return;
+  }
   if (window != nullptr) SDL_HideWindow(window);
   hidden = true;
 }
 
-void DisplayClose() { DestroyWindow(); }
+void DisplayClose() {
+  DestroyWindow();
+  TextDisplayClose();
+}
 
 bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   failure[0] = '\0';
@@ -366,6 +387,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
     return false;
   }
   DestroyWindow();
+  TextDisplayClose();
   std::free(frameBuffer);
   std::free(shownFrame);
   width = modeWidth;
@@ -411,11 +433,18 @@ const char* MachineFailureReason() { return failure; }
 uint8_t* MachineFrameBuffer() { return frameBuffer; }
 
 void MachineSetTextMode() {
-  DestroyWindow();
-  // Let the window go at once, even if the program now blocks (a message box).
+  TextModeStart();
+  if (window != nullptr && !hidden) {
+    // The same window goes on showing the text screen.
+    SDL_Window* kept = window;
+    window = nullptr;
+    DestroyWindow();
+    TextDisplayAdopt(kept);
+  } else {
+    DestroyWindow();
+  }
   if (VideoStarted()) SDL_PumpEvents();
   hidden = false;
-  TextModeStart();
 }
 
 void MachineDacWriteIndex(uint8_t index) { DacSetWriteIndex(dac, index); }

@@ -64,6 +64,7 @@ void MachineWaitRetrace() {
   PumpEvents();
   KeyboardDeliverAll();
   CheckStopSignal();
+  CheckSetupClosed();
   SetMachineTime(deadline);
 }
 

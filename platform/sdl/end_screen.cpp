@@ -1,0 +1,64 @@
+// The last text screen in the window: the game's statistics or error row, or
+// a run-time error, stay on show until the player has seen them.
+#include <cstdint>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace {
+
+// How often the wait looks at the clock when no event comes: once a
+// refresh, so blink and cursor keep their pace.
+constexpr int64_t kRefreshNs = 1000000000 / 60;
+
+void ScrollUp(uint8_t* text) {
+  constexpr int rowBytes = kTextColumns * 2;
+  std::memmove(text, text + rowBytes, rowBytes * (kTextRows - 1));
+  for (int column = 0; column < kTextColumns; ++column) {
+    text[rowBytes * (kTextRows - 1) + column * 2] = ' ';
+    text[rowBytes * (kTextRows - 1) + column * 2 + 1] = 0x07;
+  }
+}
+
+}  // namespace
+
+void PutFailureOnTextScreen(const char* message, bool freshScreen) {
+  uint8_t* text = MachineTextMemory();
+  // As DOS writes a program's last words: on a line of their own below the
+  // cursor, the screen scrolled when the cursor is on the last row.
+  int row = 1;
+  if (!freshScreen) {
+    row = TextCursorState().row + 1;
+    if (row > kTextRows) {
+      ScrollUp(text);
+      row = kTextRows;
+    }
+  }
+  uint8_t* line = text + (row - 1) * kTextColumns * 2;
+  const size_t length = std::strlen(message);
+  for (int column = 0; column < kTextColumns; ++column) {
+    line[column * 2] =
+        static_cast<size_t>(column) < length ? static_cast<uint8_t>(message[column]) : ' ';
+    line[column * 2 + 1] = 0x07;
+  }
+  if (row < kTextRows) MachineSetCursorPosition(row + 1, 1);
+}
+
+void WaitAtEndScreen(int64_t timeoutNs) {
+  if (!TextDisplayShown()) return;
+  // The key that ended the program, still held or repeating, is not the
+  // player's answer to this screen.
+  KeyboardForgetHeld();
+  const int64_t deadline = timeoutNs > 0 ? MonotonicNs() + timeoutNs : INT64_MAX;
+  for (;;) {
+    TextDisplayRefreshIfDue();
+    CheckStopSignal();
+    uint16_t word;
+    if (KeyboardTakeBiosKey(word)) return;
+    if (KeyboardCloseWasRequested() || !TextDisplayShown()) return;
+    const int64_t left = deadline - MonotonicNs();
+    if (left <= 0) return;
+    WaitForEvent(left < kRefreshNs ? left : kRefreshNs);
+  }
+}
