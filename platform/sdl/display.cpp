@@ -415,6 +415,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
     DestroyWindow();
     return false;
   }
+  RememberDisplayConnection(window);
   hidden = false;
   redrawAll = true;
   dacWritesShown = ~0u;

@@ -72,6 +72,8 @@ void KeyboardDeliverAll();
 void PumpEvents();
 // Waits for an SDL event up to timeoutNs and acts on it; false on time-out.
 bool WaitForEvent(int64_t timeoutNs);
+// Called with every new window: the waits watch its display's connection.
+void RememberDisplayConnection(SDL_Window* window);
 
 // ---- speaker.cpp ----
 void SpeakerOpen();

@@ -206,6 +206,7 @@ bool TextDisplayOpen() {
     window = nullptr;
     return false;
   }
+  RememberDisplayConnection(window);
   Begin();
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);

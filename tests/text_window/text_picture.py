@@ -94,7 +94,10 @@ def render(font, cells, cursor=None, blink_on=True):
             foreground = COLOURS[attribute & 15]
             if attribute & 0x80 and not blink_on:
                 foreground = background
-            code = character.encode("cp852")[0] if character != " " else 0x20
+            try:
+                code = character.encode("cp852")[0]
+            except UnicodeEncodeError:
+                code = 0  # the pictures of the control codes
             ninth = 0xC0 <= code <= 0xDF
             for line in range(16):
                 if cursor and (row + 1, column + 1) == cursor[:2] and cursor[2] <= line <= cursor[3]:
