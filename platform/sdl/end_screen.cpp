@@ -47,8 +47,10 @@ void PutFailureOnTextScreen(const char* message, bool freshScreen) {
 
 void WaitAtEndScreen(int64_t timeoutNs) {
   if (!TextDisplayShown()) return;
-  // The key that ended the program, still held or repeating, is not the
-  // player's answer to this screen.
+  // Keys go to the BIOS buffer now, also after a run-time error in play,
+  // which leaves the game's keyboard handler in place. The key that ended
+  // the program, still held or repeating, is not the player's answer.
+  MachineSetKeyboardHandler(nullptr);
   KeyboardForgetHeld();
   const int64_t deadline = timeoutNs > 0 ? MonotonicNs() + timeoutNs : INT64_MAX;
   for (;;) {
