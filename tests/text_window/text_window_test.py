@@ -290,6 +290,52 @@ def case_setup_close(args, desktop, root):
         check(files_of(cwd) == before, "closed in the %s: files changed" % name)
 
 
+def case_setup_repeat(args, desktop, root):
+    # A held key repeats at the desktop's rate: Right held on the frequency
+    # steps it many times.
+    cwd = os.path.join(root, "repeat")
+    os.makedirs(cwd)
+    process = start_setup(args, desktop, cwd)
+    window = desktop.wait_window(SETUP_TITLE)
+    desktop.xdotool("keydown", "Right")
+    time.sleep(2.0)
+    desktop.xdotool("keyup", "Right")
+    desktop.keys(window, "Up", "Return")
+    code, _, err = finish(process)
+    check(code == 0, "setup ended with %d; stderr:\n%s" % (code, err))
+    frequency = struct.unpack("<HHH", open(os.path.join(cwd, "VESK.CFG"), "rb").read())[0]
+    check(frequency >= 2000 + 5 * 25, "Right held for 2 s gave %d, not a repeating key" % frequency)
+
+
+def case_setup_launcher(args, desktop, root):
+    # In a terminal, --window still opens the window; without one,
+    # --terminal goes to the terminal, which refuses to start without a
+    # terminal.
+    import pty
+    cwd = os.path.join(root, "launcher")
+    os.makedirs(cwd)
+    controller, terminal = pty.openpty()
+    environment = dict(desktop.env, TERM="xterm")
+    process = subprocess.Popen([args.setup, "--window"], cwd=cwd, env=environment,
+                               stdin=terminal, stdout=terminal, stderr=subprocess.PIPE)
+    os.close(terminal)
+    try:
+        window = desktop.wait_window(SETUP_TITLE)
+        close_window(args, desktop, window)
+        code = process.wait(timeout=15)
+        check(code == 0, "setup --window in a terminal ended with %d" % code)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        os.close(controller)
+    process = subprocess.run([args.setup, "--terminal"], cwd=cwd, env=desktop.env,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=15)
+    check(process.returncode != 0 and desktop.find(SETUP_TITLE) is None,
+          "setup --terminal without a terminal: exit code %d, stderr %r"
+          % (process.returncode, process.stderr))
+    check(os.listdir(cwd) == [], "files were written: %s" % os.listdir(cwd))
+
+
 def ignore_file_size_signal():
     signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
     resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
@@ -556,6 +602,8 @@ CASES = {
     "setup_scaled": case_setup_scaled,
     "setup_close": case_setup_close,
     "setup_errors": case_setup_errors,
+    "setup_repeat": case_setup_repeat,
+    "setup_launcher": case_setup_launcher,
     "statistics": case_statistics,
     "statistics_time_out": case_statistics_time_out,
     "close_at_statistics": case_close_at_statistics,
