@@ -13,7 +13,9 @@ Xvfb, openbox or xdotool is missing.
 """
 import argparse
 import os
+import pty
 import resource
+import select
 import shutil
 import signal
 import struct
@@ -22,7 +24,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(here, "..", "game_desktop"))
+import desktop_test  # noqa: E402
 import text_picture  # noqa: E402
 import xshot  # noqa: E402
 
@@ -30,37 +35,17 @@ SKIPPED = 77
 FONT = None
 
 
-class Failure(Exception):
-    pass
+Failure = desktop_test.Failure
+check = desktop_test.check
 
 
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Desktop:
-    """An X server of its own with a window manager."""
+class Desktop(desktop_test.Desktop):
+    """The game tests' X server, with a window manager on it."""
 
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten",
-             "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise Failure("Xvfb did not start")
-                number += chunk
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
-        for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "ECHO_MAZE_VIDEO",
-                     "ECHO_MAZE_END_SCREEN_SECONDS", "ECHO_MAZE_TIME_OF_DAY"):
+        super().__init__()
+        for name in ("ECHO_MAZE_END_SCREEN_SECONDS", "ECHO_MAZE_TIME_OF_DAY"):
             self.env.pop(name, None)
-        self.env["SDL_AUDIODRIVER"] = "dummy"
         self.manager = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         end = time.time() + 10
@@ -73,16 +58,9 @@ class Desktop:
         raise Failure("the window manager did not start")
 
     def close(self):
-        for process in (self.manager, self.server):
-            process.terminate()
-            process.wait()
-
-    def xdotool(self, *args, check_result=True):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
-                                timeout=10)
-        if check_result and result.returncode != 0:
-            raise Failure("xdotool %s: %s" % (" ".join(args), result.stderr.strip()))
-        return result.stdout
+        self.manager.terminate()
+        self.manager.wait()
+        super().close()
 
     def find(self, title):
         found = self.xdotool("search", "--name", "^%s$" % title, check_result=False).split()
@@ -108,12 +86,9 @@ class Desktop:
             self.xdotool("key", name)
             time.sleep(0.05)
 
-    def capture(self, window):
-        result = subprocess.run(["xwd", "-silent", "-id", window], env=self.env,
-                                capture_output=True, timeout=10)
-        if result.returncode != 0 or len(result.stdout) < 100:
-            return None
-        return xshot.read_xwd(result.stdout)
+    def capture_rgb(self, window):
+        data = self.capture(window)
+        return xshot.read_xwd(data) if len(data) > 100 else None
 
     def wait_picture(self, window, expected, name, out, timeout=15):
         """Waits until the window shows one of the expected pictures (lists of
@@ -122,7 +97,7 @@ class Desktop:
         end = time.time() + timeout
         shot = None
         while time.time() < end:
-            shot = self.capture(window)
+            shot = self.capture_rgb(window)
             if shot is not None:
                 for index, rows in enumerate(expected):
                     if shot[2] == rows and shot[0] == len(rows[0]) // 3:
@@ -311,7 +286,6 @@ def case_setup_launcher(args, desktop, root):
     # In a terminal, --window still opens the window; without one,
     # --terminal goes to the terminal, which refuses to start without a
     # terminal.
-    import pty
     cwd = os.path.join(root, "launcher")
     os.makedirs(cwd)
     controller, terminal = pty.openpty()
@@ -377,7 +351,7 @@ def case_setup_errors(args, desktop, root):
         check(line.lower() in err.lower(), "%s: no %r on standard error:\n%s" % (name, line, err))
         # The file as setup named it.
         line = next(text for text in err.splitlines() if text.lower() == line.lower())
-        shot = desktop.capture(window)
+        shot = desktop.capture_rgb(window)
         check(shot is not None, "%s: the window went before a key" % name)
         xshot.write_png(os.path.join(args.out, "setup-error-%s.png" % name), *shot)
         check(line_shown(shot, line), "%s: the window does not show %r" % (name, line))
@@ -391,7 +365,6 @@ def case_setup_errors(args, desktop, root):
 
 
 def readable(stream):
-    import select
     return bool(select.select([stream], [], [], 0)[0])
 
 
@@ -414,27 +387,7 @@ def line_shown(shot, line):
 GAME_TITLE = "Echo Maze"
 
 
-def corridor_map(start=2, exit_column=6, row=10):
-    cells = bytearray([1] * 4096)
-    for x in range(start, exit_column + 1):
-        cells[row * 64 + x] = 0
-    cells[row * 64 + start] = 2
-    cells[row * 64 + exit_column] = 3
-    return bytes(cells)
-
-
-def make_game_dir(args, root, name, mode=0x101, leave_out=()):
-    path = os.path.join(root, name)
-    os.makedirs(path)
-    for n in range(1, 11):
-        shutil.copy(os.path.join(args.data, "tex%d.bmp" % n), path)
-    for n in (1, 2, 3):
-        if "map%d.map" % n not in leave_out:
-            with open(os.path.join(path, "map%d.map" % n), "wb") as f:
-                f.write(corridor_map())
-    with open(os.path.join(path, "VESK.CFG"), "wb") as f:
-        f.write(struct.pack("<HHH", 2000, 1, mode))
-    return path
+make_game_dir = desktop_test.make_game_dir
 
 
 def start_game(args, desktop, cwd, env=None):
@@ -444,21 +397,9 @@ def start_game(args, desktop, cwd, env=None):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
-def wait_still(desktop, window, timeout=60):
-    end = time.time() + timeout
-    last = None
-    while time.time() < end:
-        time.sleep(0.4)
-        shot = desktop.capture(window)
-        if shot and shot == last and any(any(row) for row in shot[2]):
-            return
-        last = shot
-    raise Failure("the window never showed a still picture")
-
-
 def play_to_esc(desktop, window):
     desktop.xdotool("keydown", "space")
-    wait_still(desktop, window)
+    desktop.wait_still(window)
     time.sleep(2.0)
     desktop.xdotool("keyup", "space")
     time.sleep(0.5)
@@ -497,11 +438,7 @@ def screen_pictures(lines, row_attributes=None, cursor=None):
 def case_statistics(args, desktop, root):
     # After Esc the statistics stay in the window, the cursor blinking below
     # them, until a key; the same lines go to standard output at once.
-    cwd = make_game_dir(args, root, "statistics")
-    process = start_game(args, desktop, cwd)
-    window = desktop.wait_window(GAME_TITLE)
-    play_to_esc(desktop, window)
-    lines = read_lines(process, 4)
+    process, window, lines = game_at_statistics(args, desktop, root, "statistics")
     check(len(lines) == 4 and lines[0] == "Echo Maze" and lines[1].endswith(" frames"),
           "not the statistics on standard output: %r" % lines)
     # The BIOS cursor of the text mode, lines 6-7 of an 8-line cell, on a
@@ -524,23 +461,26 @@ def case_statistics(args, desktop, root):
 
 def case_statistics_time_out(args, desktop, root):
     # Nobody answers: the screen goes by itself (here after 1 s).
-    cwd = make_game_dir(args, root, "time-out")
-    process = start_game(args, desktop, cwd, {"ECHO_MAZE_END_SCREEN_SECONDS": "1"})
-    window = desktop.wait_window(GAME_TITLE)
-    play_to_esc(desktop, window)
-    lines = read_lines(process, 4)
+    process, window, lines = game_at_statistics(args, desktop, root, "time-out",
+                                                {"ECHO_MAZE_END_SCREEN_SECONDS": "1"})
     started = time.time()
     code, out, err = finish(process, timeout=20)
     check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
     check(time.time() - started < 10, "the screen did not go after its time")
 
 
-def case_close_at_statistics(args, desktop, root):
-    cwd = make_game_dir(args, root, "close-statistics")
-    process = start_game(args, desktop, cwd)
+def game_at_statistics(args, desktop, root, name, env=None):
+    """A game played to Esc: the process, its window and the four lines it
+    printed."""
+    cwd = make_game_dir(args, root, name)
+    process = start_game(args, desktop, cwd, env)
     window = desktop.wait_window(GAME_TITLE)
     play_to_esc(desktop, window)
-    lines = read_lines(process, 4)
+    return process, window, read_lines(process, 4)
+
+
+def case_close_at_statistics(args, desktop, root):
+    process, window, lines = game_at_statistics(args, desktop, root, "close-statistics")
     desktop.wait_picture(window, screen_pictures(lines, cursor=(5, 1, 13, 14)), "statistics-close",
                          args.out)
     close_window(args, desktop, window)
@@ -549,11 +489,7 @@ def case_close_at_statistics(args, desktop, root):
 
 
 def case_stop_at_statistics(args, desktop, root):
-    cwd = make_game_dir(args, root, "stop-statistics")
-    process = start_game(args, desktop, cwd)
-    window = desktop.wait_window(GAME_TITLE)
-    play_to_esc(desktop, window)
-    read_lines(process, 4)
+    process, window, lines = game_at_statistics(args, desktop, root, "stop-statistics")
     time.sleep(0.5)
     process.send_signal(signal.SIGTERM)
     code, _, _ = finish(process, timeout=10)
