@@ -310,6 +310,28 @@ def case_setup_launcher(args, desktop, root):
     check(os.listdir(cwd) == [], "files were written: %s" % os.listdir(cwd))
 
 
+def case_setup_stop(args, desktop, root):
+    # SIGTERM ends setup's window at once with 143, in the menu after
+    # changes (nothing written) and while an error's line waits.
+    for name, config in (("menu", struct.pack("<HHH", 3000, 5, 0x101)), ("error", b"\x01")):
+        cwd = os.path.join(root, "stop-" + name)
+        os.makedirs(cwd)
+        with open(os.path.join(cwd, "VESK.CFG"), "wb") as f:
+            f.write(config)
+        before = files_of(cwd)
+        process = start_setup(args, desktop, cwd)
+        window = desktop.wait_window(SETUP_TITLE)
+        if name == "menu":
+            desktop.keys(window, "Right", "Down", "Right")
+        time.sleep(0.5)
+        check(process.poll() is None, "setup ended before the signal")
+        process.send_signal(signal.SIGTERM)
+        code, _, err = finish(process, timeout=10)
+        check(code == 143, "SIGTERM in the %s: exit code %s, not 143" % (name, code))
+        check(files_of(cwd) == before, "SIGTERM in the %s: files changed" % name)
+        check(desktop.find(SETUP_TITLE) is None, "SIGTERM in the %s: the window stays" % name)
+
+
 def ignore_file_size_signal():
     signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
     resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
@@ -539,6 +561,7 @@ CASES = {
     "setup_close": case_setup_close,
     "setup_errors": case_setup_errors,
     "setup_repeat": case_setup_repeat,
+    "setup_stop": case_setup_stop,
     "setup_launcher": case_setup_launcher,
     "statistics": case_statistics,
     "statistics_time_out": case_statistics_time_out,
