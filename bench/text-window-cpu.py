@@ -102,11 +102,15 @@ def statistics_screen(env, work):
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL)
     window = wait_window(env, "Echo Maze")
+    # The title slides in for 111 refreshes and the loading screen fades.
     subprocess.run(["xdotool", "keydown", "--window", window, "space"], env=env)
-    time.sleep(4)
+    time.sleep(5)
     subprocess.run(["xdotool", "keyup", "--window", window, "space"], env=env)
-    time.sleep(1)
-    subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=env)
+    time.sleep(3)
+    subprocess.run(["xdotool", "keydown", "--window", window, "Escape"], env=env)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "keyup", "--window", window, "Escape"], env=env,
+                   stderr=subprocess.DEVNULL)
     process.stdout.readline()  # the statistics are up
     time.sleep(1)
     value = measure(process.pid)
