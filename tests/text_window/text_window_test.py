@@ -520,23 +520,51 @@ def case_stop_at_statistics(args, desktop, root):
 
 def case_startup_error(args, desktop, root):
     # A missing map: the blue row and the file's name in the window, no
-    # message box, the same lines on standard output, exit code 1.
-    cwd = make_game_dir(args, root, "missing", leave_out=("map2.map",))
+    # message box, the same lines on standard output, exit code 1; a key or
+    # the window's close ends it.
+    for answer in ("key", "close"):
+        cwd = make_game_dir(args, os.path.join(root, answer), "missing", leave_out=("map2.map",))
+        process = start_game(args, desktop, cwd)
+        window = desktop.wait_window(GAME_TITLE)
+        desktop.xdotool("keydown", "space")
+        lines = read_lines(process, 2)
+        desktop.xdotool("keyup", "space")
+        check(len(lines) == 2 and lines[0].strip() == "ERROR 1: FILE NOT FOUND",
+              "not the error rows on standard output: %r" % lines)
+        pictures = screen_pictures(lines, row_attributes={0: 0x17},
+                                   cursor=(2, len(lines[1]) + 1, 13, 14))
+        desktop.wait_picture(window, pictures, "startup-error", args.out)
+        windows = desktop.xdotool("search", "--name", "Echo Maze", check_result=False).split()
+        check(windows == [window], "another window (a message box?) is up: %s" % windows)
+        check(process.poll() is None, "the error row did not wait")
+        if answer == "key":
+            desktop.keys(window, "Return")
+        else:
+            close_window(args, desktop, window)
+        code, out, err = finish(process, timeout=10)
+        check(code == 1, "answered by %s: exit code %d, not 1" % (answer, code))
+
+
+def case_statistics_after_last_level(args, desktop, root):
+    # Right held through all three levels (each exit is four cells on): the
+    # statistics come up in the window as after Esc.
+    cwd = make_game_dir(args, root, "last-level")
     process = start_game(args, desktop, cwd)
     window = desktop.wait_window(GAME_TITLE)
     desktop.xdotool("keydown", "space")
-    lines = read_lines(process, 2)
+    desktop.wait_still(window)
+    time.sleep(2.0)
     desktop.xdotool("keyup", "space")
-    check(len(lines) == 2 and lines[0].strip() == "ERROR 1: FILE NOT FOUND",
-          "not the error rows on standard output: %r" % lines)
-    pictures = screen_pictures(lines, row_attributes={0: 0x17},
-                               cursor=(2, len(lines[1]) + 1, 13, 14))
-    desktop.wait_picture(window, pictures, "startup-error", args.out)
-    windows = desktop.xdotool("search", "--name", "Echo Maze", check_result=False).split()
-    check(windows == [window], "another window (a message box?) is up: %s" % windows)
-    desktop.keys(window, "Return")
-    code, out, err = finish(process, timeout=10)
-    check(code == 1, "exit code %d, not 1" % code)
+    desktop.xdotool("keydown", "Right")
+    lines = read_lines(process, 4, timeout=90)
+    desktop.xdotool("keyup", "Right")
+    check(len(lines) == 4 and lines[0] == "Echo Maze", "not the statistics: %r" % lines)
+    check(int(lines[1].split()[0]) > 3 * 100, "three levels in %s" % lines[1])
+    desktop.wait_picture(window, screen_pictures(lines, cursor=(5, 1, 13, 14)),
+                         "statistics-last-level", args.out)
+    desktop.keys(window, "space")
+    code, _, err = finish(process, timeout=10)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
 
 
 def case_unknown_mode(args, desktop, root):
@@ -565,6 +593,7 @@ CASES = {
     "setup_launcher": case_setup_launcher,
     "statistics": case_statistics,
     "statistics_time_out": case_statistics_time_out,
+    "statistics_after_last_level": case_statistics_after_last_level,
     "close_at_statistics": case_close_at_statistics,
     "stop_at_statistics": case_stop_at_statistics,
     "startup_error": case_startup_error,
