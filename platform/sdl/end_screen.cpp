@@ -25,24 +25,28 @@ void ScrollUp(uint8_t* text) {
 
 void PutFailureOnTextScreen(const char* message, bool freshScreen) {
   uint8_t* text = MachineTextMemory();
-  // As DOS writes a program's last words: on a line of their own below the
-  // cursor, the screen scrolled when the cursor is on the last row.
-  int row = 1;
-  if (!freshScreen) {
-    row = TextCursorState().row + 1;
+  // As DOS writes a program's last words: from the start of the row below
+  // the cursor (the top row of a fresh screen), in light grey on black, on
+  // as many rows as the line needs, the screen scrolled up when they run
+  // past the bottom.
+  int row = freshScreen ? 1 : TextCursorState().row + 1;
+  const size_t length = std::strlen(message);
+  size_t written = 0;
+  do {
     if (row > kTextRows) {
       ScrollUp(text);
       row = kTextRows;
     }
-  }
-  uint8_t* line = text + (row - 1) * kTextColumns * 2;
-  const size_t length = std::strlen(message);
-  for (int column = 0; column < kTextColumns; ++column) {
-    line[column * 2] =
-        static_cast<size_t>(column) < length ? static_cast<uint8_t>(message[column]) : ' ';
-    line[column * 2 + 1] = 0x07;
-  }
-  if (row < kTextRows) MachineSetCursorPosition(row + 1, 1);
+    uint8_t* line = text + (row - 1) * kTextColumns * 2;
+    for (int column = 0; column < kTextColumns; ++column) {
+      const bool inside = written < length;
+      line[column * 2] = inside ? static_cast<uint8_t>(message[written]) : ' ';
+      line[column * 2 + 1] = 0x07;
+      if (inside) ++written;
+    }
+    ++row;
+  } while (written < length);
+  if (row <= kTextRows) MachineSetCursorPosition(row, 1);
 }
 
 void WaitAtEndScreen(int64_t timeoutNs) {

@@ -16,6 +16,7 @@
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/text_scale.h"
 
 namespace {
 
@@ -77,52 +78,6 @@ bool Direct(const SDL_PixelFormat* format) {
          format->Bloss == 0;
 }
 
-// 0x00RRGGBB in the surface's own order.
-struct Channels {
-  int red, green, blue;
-  uint32_t alwaysSet;
-};
-
-inline uint32_t Pixel(uint32_t rgb, const Channels& c) {
-  if (c.red == 16 && c.green == 8 && c.blue == 0) return rgb | c.alwaysSet;
-  return (((rgb >> 16) & 255) << c.red) | (((rgb >> 8) & 255) << c.green) |
-         ((rgb & 255) << c.blue) | c.alwaysSet;
-}
-
-void ScalePicture(SDL_Surface* target, const Channels& channels) {
-  uint8_t* base = static_cast<uint8_t*>(target->pixels);
-  const size_t pitch = static_cast<size_t>(target->pitch);
-  if (layout.scale >= 1) {
-    const int scale = layout.scale;
-    for (int y = 0; y < kTextPictureHeight; ++y) {
-      uint32_t* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(layout.y + y * scale) * pitch) +
-                      layout.x;
-      const uint32_t* in = picture + y * kTextPictureWidth;
-      for (int x = 0; x < kTextPictureWidth; ++x) {
-        const uint32_t value = Pixel(in[x], channels);
-        for (int k = 0; k < scale; ++k) *out++ = value;
-      }
-      const uint8_t* first = base + static_cast<size_t>(layout.y + y * scale) * pitch +
-                             static_cast<size_t>(layout.x) * 4;
-      for (int k = 1; k < scale; ++k) {
-        std::memcpy(base + static_cast<size_t>(layout.y + y * scale + k) * pitch +
-                        static_cast<size_t>(layout.x) * 4,
-                    first, static_cast<size_t>(layout.width) * 4);
-      }
-    }
-    return;
-  }
-  // A window smaller than the picture: the nearest source pixel.
-  for (int y = 0; y < layout.height; ++y) {
-    uint32_t* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(layout.y + y) * pitch) +
-                    layout.x;
-    const uint32_t* in = picture + (y * kTextPictureHeight / layout.height) * kTextPictureWidth;
-    for (int x = 0; x < layout.width; ++x) {
-      out[x] = Pixel(in[x * kTextPictureWidth / layout.width], channels);
-    }
-  }
-}
-
 void Show(bool pictureChanged) {
   if (window == nullptr || hidden) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -138,10 +93,10 @@ void Show(bool pictureChanged) {
   if (!redrawAll && !pictureChanged) return;
   if (layout.width <= 0 || layout.height <= 0) return;
   SDL_Surface* target = surface;
-  Channels channels = {16, 8, 0, 0};
+  PixelLayout pixelLayout = kXrgb8888;
   if (Direct(surface->format)) {
-    channels = {surface->format->Rshift, surface->format->Gshift, surface->format->Bshift,
-                surface->format->Amask};
+    pixelLayout = {surface->format->Rshift, surface->format->Gshift, surface->format->Bshift,
+                   surface->format->Amask};
   } else {
     if (shadow == nullptr) {
       shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
@@ -157,7 +112,8 @@ void Show(bool pictureChanged) {
                   0, static_cast<size_t>(target->w) * 4);
     }
   }
-  ScalePicture(target, channels);
+  ScaleTextPicture(picture, layout, pixelLayout, static_cast<uint8_t*>(target->pixels),
+                   static_cast<size_t>(target->pitch));
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_Rect band = {0, 0, surface->w, surface->h};
   if (!redrawAll) band = {layout.x, layout.y, layout.width, layout.height};
