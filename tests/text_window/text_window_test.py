@@ -285,7 +285,7 @@ def case_setup_repeat(args, desktop, root):
 def case_setup_launcher(args, desktop, root):
     # In a terminal, --window still opens the window; without one,
     # --terminal goes to the terminal, which refuses to start without a
-    # terminal.
+    # terminal; without a terminal and a display, the window cannot open.
     cwd = os.path.join(root, "launcher")
     os.makedirs(cwd)
     controller, terminal = pty.openpty()
@@ -307,6 +307,12 @@ def case_setup_launcher(args, desktop, root):
     check(process.returncode != 0 and desktop.find(SETUP_TITLE) is None,
           "setup --terminal without a terminal: exit code %d, stderr %r"
           % (process.returncode, process.stderr))
+    # Neither a terminal nor a display: the window cannot open, and says so.
+    no_display = {k: v for k, v in desktop.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    process = subprocess.run([args.setup], cwd=cwd, env=no_display, stdin=subprocess.DEVNULL,
+                             capture_output=True, text=True, timeout=15)
+    check(process.returncode == 1 and process.stderr.startswith("Echo Maze Setup: no display"),
+          "setup without a display: exit code %d, stderr %r" % (process.returncode, process.stderr))
     check(os.listdir(cwd) == [], "files were written: %s" % os.listdir(cwd))
 
 
