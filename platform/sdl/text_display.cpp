@@ -17,6 +17,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/text_scale.h"
+#include "platform/sdl/window_surface.h"
 
 namespace {
 
@@ -73,11 +74,6 @@ bool UpdatePicture(int64_t refresh) {
   return true;
 }
 
-bool Direct(const SDL_PixelFormat* format) {
-  return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
-         format->Bloss == 0;
-}
-
 void Show(bool pictureChanged) {
   if (window == nullptr || hidden) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -92,34 +88,15 @@ void Show(bool pictureChanged) {
   }
   if (!redrawAll && !pictureChanged) return;
   if (layout.width <= 0 || layout.height <= 0) return;
-  SDL_Surface* target = surface;
-  PixelLayout pixelLayout = kXrgb8888;
-  if (Direct(surface->format)) {
-    pixelLayout = {surface->format->Rshift, surface->format->Gshift, surface->format->Bshift,
-                   surface->format->Amask};
-  } else {
-    if (shadow == nullptr) {
-      shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-    }
-    if (shadow == nullptr) return;
-    target = shadow;
-  }
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  if (redrawAll) {
-    // The letterbox: black around the picture.
-    for (int y = 0; y < target->h; ++y) {
-      std::memset(static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch,
-                  0, static_cast<size_t>(target->w) * 4);
-    }
-  }
-  ScaleTextPicture(picture, layout, pixelLayout, static_cast<uint8_t*>(target->pixels),
-                   static_cast<size_t>(target->pitch));
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_Rect band = {0, 0, surface->w, surface->h};
-  if (!redrawAll) band = {layout.x, layout.y, layout.width, layout.height};
-  if (target == shadow) SDL_BlitSurface(shadow, &band, surface, &band);
+  // A redraw of everything paints the letterbox black first.
+  SDL_Surface* target = BeginSurfaceDrawing(surface, shadow, redrawAll);
+  if (target == nullptr) return;
+  ScaleTextPicture(picture, layout, SurfacePixelLayout(surface->format),
+                   static_cast<uint8_t*>(target->pixels), static_cast<size_t>(target->pitch));
+  SDL_Rect sent = {0, 0, surface->w, surface->h};
+  if (!redrawAll) sent = {layout.x, layout.y, layout.width, layout.height};
   redrawAll = false;
-  SDL_UpdateWindowSurfaceRects(window, &band, 1);
+  FinishSurfaceDrawing(window, surface, target, sent);
 }
 
 void Begin() {
