@@ -42,4 +42,5 @@ int32_t MachineBiosTicks() { return 0; }
 void MachineTimeOfDay(int& h, int& m, int& s, int& c) { h = m = s = c = 0; }
 uint8_t* MachineTextMemory() { return textMemory; }
 void MachineSetCursorShape(uint8_t, uint8_t) {}
+void MachineSetCursorPosition(int, int) {}
 size_t MachineLargestFreeBlock() { return size_t{1} << 30; }

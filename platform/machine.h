@@ -112,6 +112,10 @@ uint8_t* MachineTextMemory();
 // The BIOS cursor shape; a start line of 10h or more hides the cursor.
 void MachineSetCursorShape(uint8_t startLine, uint8_t endLine);
 
+// Where the text cursor stands (row and column counted from 1): the text
+// console calls it whenever its cursor moves.
+void MachineSetCursorPosition(int row, int column);
+
 // ---- memory ---------------------------------------------------------------
 
 // The largest single block the allocator can hand out now.

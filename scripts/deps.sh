@@ -3,9 +3,10 @@
 # the exact apt-get line to run. Usage: deps.sh build|test
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev)
+build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev
+                console-setup-linux unifont)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool
-               x11-utils x11-apps python3 clang libclang-rt-dev)
+               x11-utils x11-apps openbox python3 clang libclang-rt-dev)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

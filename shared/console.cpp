@@ -12,6 +12,9 @@ int cursorRow = 1;
 uint8_t attribute = 0x07;
 int pendingScanCode = -1;
 
+// The machine shows the cursor where the console's cursor stands.
+void CursorMoved() { MachineSetCursorPosition(cursorRow, cursorColumn); }
+
 void ScrollUp() {
   uint8_t* text = MachineTextMemory();
   constexpr int rowBytes = kTextColumns * 2;
@@ -42,6 +45,7 @@ void ConsoleClear() {
   }
   cursorColumn = 1;
   cursorRow = 1;
+  CursorMoved();
 }
 
 void ConsoleSetForeground(int n) {
@@ -59,6 +63,7 @@ void ConsoleGoto(int column, int row) {
   if (column < 1 || column > kTextColumns || row < 1 || row > kTextRows) return;
   cursorColumn = column;
   cursorRow = row;
+  CursorMoved();
 }
 
 int ConsoleColumn() { return cursorColumn; }
@@ -74,6 +79,7 @@ void ConsoleWriteChar(uint8_t character) {
   } else {
     ++cursorColumn;
   }
+  CursorMoved();
 }
 
 void ConsoleWrite(const char* text) {
@@ -86,7 +92,10 @@ void ConsoleWriteNumber(long long value) {
   ConsoleWrite(digits);
 }
 
-void ConsoleNewLine() { NextRow(); }
+void ConsoleNewLine() {
+  NextRow();
+  CursorMoved();
+}
 
 uint8_t ConsoleReadKey() {
   if (pendingScanCode >= 0) {

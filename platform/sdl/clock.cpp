@@ -2,6 +2,8 @@
 // speaker, and the BIOS tick count and time of day from the local clock.
 #include <time.h>
 
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/common/bios_ticks.h"
 #include "platform/machine.h"
@@ -65,6 +67,20 @@ int32_t MachineBiosTicks() {
 }
 
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
+  // For tests: a fixed time of day ("H:M:S" or "H:M:S.C"), so that setup's
+  // generator, which is seeded from it, repeats a run.
+  if (const char* fixed = std::getenv("ECHO_MAZE_TIME_OF_DAY")) {
+    int h = 0, m = 0, s = 0, c = 0;
+    int fields = std::sscanf(fixed, "%d:%d:%d.%d", &h, &m, &s, &c);
+    if (fields >= 3 && h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60 && c >= 0 &&
+        c < 100) {
+      hours = h;
+      minutes = m;
+      seconds = s;
+      hundredths = fields == 4 ? c : 0;
+      return;
+    }
+  }
   long ns;
   SecondsSinceMidnight(hours, minutes, seconds, ns);
   hundredths = static_cast<int>(ns / 10000000);

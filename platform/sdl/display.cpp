@@ -26,6 +26,7 @@
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/window_surface.h"
 
 namespace {
 
@@ -77,16 +78,6 @@ void KeepFailure(const char* what) {
 }
 
 // A 32-bit format with 8-bit channels, which the converter writes directly.
-bool Direct(const SDL_PixelFormat* format) {
-  return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
-         format->Bloss == 0;
-}
-
-PixelLayout LayoutOf(const SDL_PixelFormat* format) {
-  if (!Direct(format)) return kXrgb8888;  // drawn into the 32-bit shadow, then blitted
-  return {format->Rshift, format->Gshift, format->Bshift, format->Amask};
-}
-
 bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
   return a.redShift == b.redShift && a.greenShift == b.greenShift &&
          a.blueShift == b.blueShift && a.alwaysSet == b.alwaysSet;
@@ -208,25 +199,11 @@ void ShowOnSurface(Band band) {
   }
   if (redrawAll) band = AllRowsOf(band.source, band.keep);
   if (band.last < band.first) return;
-  SDL_Surface* target = surface;
-  if (!Direct(surface->format)) {
-    if (shadow == nullptr) {
-      shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-    }
-    if (shadow == nullptr) return;
-    target = shadow;
-  }
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  if (redrawAll) {
-    // The letterbox: black around the picture.
-    for (int y = 0; y < target->h; ++y) {
-      std::memset(static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch,
-                  0, static_cast<size_t>(target->w) * 4);
-    }
-  }
+  // A redraw of everything paints the letterbox black first.
+  SDL_Surface* target = BeginSurfaceDrawing(surface, shadow, redrawAll);
+  if (target == nullptr) return;
   ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
               static_cast<size_t>(target->pitch));
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
   SDL_Rect sent = {0, 0, surface->w, surface->h};
   if (!redrawAll) {
@@ -234,9 +211,8 @@ void ShowOnSurface(Band band) {
     OutputRowsOf(layout, height, band.first, band.last, top, bottom);
     sent = {layout.x, layout.y + top, layout.width, bottom - top + 1};
   }
-  if (target == shadow) SDL_BlitSurface(shadow, &sent, surface, &sent);
   redrawAll = false;
-  SDL_UpdateWindowSurfaceRects(window, &sent, 1);
+  FinishSurfaceDrawing(window, surface, target, sent);
 }
 
 // Shows the frame buffer through the DAC.
@@ -246,7 +222,7 @@ void Show() {
   if (renderer == nullptr) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
-    pixelLayout = LayoutOf(surface->format);
+    pixelLayout = SurfacePixelLayout(surface->format);
   }
   bool allRows = false;
   UpdateTable(pixelLayout, allRows);
@@ -288,7 +264,10 @@ bool DisplayOpen() { return window != nullptr; }
 bool DisplayInGraphics() { return window != nullptr || hidden; }
 
 void DisplayRefreshIfDue() {
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    TextDisplayRefreshIfDue();
+    return;
+  }
   int64_t index = RefreshIndex(MonotonicNs());
   if (index <= refreshShown) return;
   refreshShown = index;
@@ -298,6 +277,10 @@ void DisplayRefreshIfDue() {
 int64_t DisplayNextRefresh() { return RefreshDeadline(RefreshIndex(MonotonicNs()) + 1); }
 
 void DisplayWindowEvent(const SDL_WindowEvent& event) {
+  if (window == nullptr) {
+    TextDisplayWindowEvent(event);
+    return;
+  }
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -322,7 +305,10 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void DisplayToggleFullscreen() {
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    TextDisplayToggleFullscreen();
+    return;
+  }
   Uint32 flags = SDL_GetWindowFlags(window);
   SDL_SetWindowFullscreen(window,
                           (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -330,6 +316,10 @@ void DisplayToggleFullscreen() {
 }
 
 void DisplayWriteScreenshot() {
+  if (!DisplayInGraphics()) {
+    TextDisplayWriteScreenshot();
+    return;
+  }
   if (shownFrame == nullptr || width <= 0) return;
   uint8_t* rgb = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * height * 3));
   if (rgb == nullptr) return;
@@ -349,11 +339,18 @@ void DisplayWriteScreenshot() {
 }
 
 void DisplayHide() {
+  if (window == nullptr && !hidden) {
+    TextDisplayHide();
+    return;
+  }
   if (window != nullptr) SDL_HideWindow(window);
   hidden = true;
 }
 
-void DisplayClose() { DestroyWindow(); }
+void DisplayClose() {
+  DestroyWindow();
+  TextDisplayClose();
+}
 
 bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   failure[0] = '\0';
@@ -366,6 +363,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
     return false;
   }
   DestroyWindow();
+  TextDisplayClose();
   std::free(frameBuffer);
   std::free(shownFrame);
   width = modeWidth;
@@ -393,6 +391,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
     DestroyWindow();
     return false;
   }
+  RememberDisplayConnection(window);
   hidden = false;
   redrawAll = true;
   dacWritesShown = ~0u;
@@ -411,11 +410,18 @@ const char* MachineFailureReason() { return failure; }
 uint8_t* MachineFrameBuffer() { return frameBuffer; }
 
 void MachineSetTextMode() {
-  DestroyWindow();
-  // Let the window go at once, even if the program now blocks (a message box).
+  TextModeStart();
+  if (window != nullptr && !hidden) {
+    // The same window goes on showing the text screen.
+    SDL_Window* kept = window;
+    window = nullptr;
+    DestroyWindow();
+    TextDisplayAdopt(kept);
+  } else {
+    DestroyWindow();
+  }
   if (VideoStarted()) SDL_PumpEvents();
   hidden = false;
-  TextModeStart();
 }
 
 void MachineDacWriteIndex(uint8_t index) { DacSetWriteIndex(dac, index); }

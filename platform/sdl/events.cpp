@@ -1,9 +1,17 @@
 // SDL's events, taken at the program's wait points, and the waits that are
 // the machine's interrupts: the retrace and the CPU's halt.
+#include <SDL_syswm.h>
+#include <poll.h>
+
 #include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {
+
+// The X server's connection, where there is one: waits watch it with poll.
+// SDL's own wait can wake itself by sending an event to a window of ours,
+// and a window destroyed at the end then fails the program with BadWindow.
+int displayConnection = -1;
 
 void Dispatch(const SDL_Event& event) {
   switch (event.type) {
@@ -36,6 +44,15 @@ void PumpEvents() {
   while (SDL_PollEvent(&event)) Dispatch(event);
 }
 
+void RememberDisplayConnection(SDL_Window* window) {
+  if (displayConnection >= 0 || window == nullptr) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    displayConnection = XConnectionNumber(info.info.x11.display);
+  }
+}
+
 bool WaitForEvent(int64_t timeoutNs) {
   if (!VideoStarted()) {
     if (timeoutNs > 0) SleepUntil(MonotonicNs() + timeoutNs);
@@ -48,7 +65,13 @@ bool WaitForEvent(int64_t timeoutNs) {
   }
   if (timeoutNs <= 0) return false;
   int ms = static_cast<int>((timeoutNs + 999999) / 1000000);
-  if (!SDL_WaitEventTimeout(&event, ms)) return false;
+  if (displayConnection >= 0) {
+    pollfd connection = {displayConnection, POLLIN, 0};
+    poll(&connection, 1, ms);
+    if (!SDL_PollEvent(&event)) return false;
+  } else if (!SDL_WaitEventTimeout(&event, ms)) {
+    return false;
+  }
   Dispatch(event);
   return true;
 }
@@ -64,6 +87,7 @@ void MachineWaitRetrace() {
   PumpEvents();
   KeyboardDeliverAll();
   CheckStopSignal();
+  CheckSetupClosed();
   SetMachineTime(deadline);
 }
 

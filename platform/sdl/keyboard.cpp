@@ -3,6 +3,7 @@
 // with no handler, into the BIOS key buffer that MachineReadKey reads.
 #include <unistd.h>
 
+#include "platform/common/bios_keys.h"
 #include "platform/machine.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_machine.h"
@@ -44,9 +45,7 @@ void QueueKey(SDL_Scancode code, bool press) {
     if (set1.code != 0) {
       bool shift = Held(SDL_SCANCODE_LSHIFT) || Held(SDL_SCANCODE_RSHIFT);
       bool ctrl = Held(SDL_SCANCODE_LCTRL) || Held(SDL_SCANCODE_RCTRL);
-      uint8_t character = BiosCharacter(set1.code, set1.extended, shift, ctrl);
-      if (character == 0 && set1.extended) character = 0xE0;
-      key.biosWord = static_cast<uint16_t>((set1.code << 8) | character);
+      key.biosWord = BiosKeyWord(set1.code, set1.extended, shift, ctrl);
     }
   }
   Queue(key);
@@ -129,6 +128,27 @@ void KeyboardCloseRequested() {
   QueueEscPress();
 }
 
+bool KeyboardCloseWasRequested() { return closing; }
+
+void KeyboardForgetHeld() {
+  KeyboardDeliverAll();
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    if (!held[code]) continue;
+    held[code] = false;
+    swallowed[code] = true;
+  }
+  biosCount = 0;
+}
+
+bool KeyboardTakeBiosKey(uint16_t& word) {
+  KeyboardDeliverAll();
+  if (biosCount == 0) return false;
+  word = biosBuffer[0];
+  for (int i = 1; i < biosCount; ++i) biosBuffer[i - 1] = biosBuffer[i];
+  --biosCount;
+  return true;
+}
+
 bool KeyboardBytesPending() { return pendingHead != pendingTail; }
 
 void KeyboardDeliverOne() {
@@ -147,13 +167,11 @@ void MachineSetKeyboardHandler(KeyboardInterrupt newHandler) {
 }
 
 uint16_t MachineReadKey() {
-  if (!DisplayOpen() && !closing) return ReadKeyFromInput();
+  if (!DisplayOpen() && !TextDisplayShown() && !closing) return ReadKeyFromInput();
   for (;;) {
-    KeyboardDeliverAll();
-    if (biosCount > 0) {
-      uint16_t word = biosBuffer[0];
-      for (int i = 1; i < biosCount; ++i) biosBuffer[i - 1] = biosBuffer[i];
-      --biosCount;
+    CheckSetupClosed();
+    uint16_t word;
+    if (KeyboardTakeBiosKey(word)) {
       SetMachineTime(MonotonicNs());
       return word;
     }

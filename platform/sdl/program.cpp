@@ -10,6 +10,7 @@
 
 #include "platform/common/text_dump.h"
 #include "platform/machine.h"
+#include "platform/sdl/desktop_program.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {
@@ -20,6 +21,34 @@ volatile sig_atomic_t boxShown = 0;
 bool videoStarted = false;
 bool ending = false;
 pid_t programPid = 0;
+const DesktopProgram program = DesktopProgramKind();
+// The text screen was made by the machine to show an error, not written by
+// the game: it is not printed on standard output.
+bool errorScreenOnly = false;
+
+constexpr int64_t kEndScreenNs = 10000000000;  // the game's last screen, at most
+
+// A player at a terminal reads the last lines there; scripted terminal runs
+// must not wait.
+bool AtTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+int64_t EndScreenTimeout() {
+  // For tests: a shorter wait, in seconds.
+  if (const char* seconds = std::getenv("ECHO_MAZE_END_SCREEN_SECONDS")) {
+    char* end = nullptr;
+    double value = std::strtod(seconds, &end);
+    if (end != seconds && value > 0 && value <= 3600) return static_cast<int64_t>(value * 1e9);
+  }
+  return kEndScreenNs;
+}
+
+void ClearForExit() {
+  uint8_t* text = MachineTextMemory();
+  for (int i = 0; i < kTextBytes; i += 2) {
+    text[i] = ' ';
+    text[i + 1] = 0x07;
+  }
+}
 
 void OnStopSignal(int signalNumber) {
   // The second one does not wait, nor one that comes while the box waits
@@ -72,6 +101,18 @@ void MachineStart() {
   TextModeStart();
   DisplayStart();
   std::atexit(CleanUpAtExit);
+  if (program == DesktopProgram::kSetup && !TextDisplayOpen()) {
+    std::fprintf(stderr, "Echo Maze Setup: %s\n", TextDisplayFailure());
+    CleanUp();
+    std::exit(1);
+  }
+}
+
+void CheckSetupClosed() {
+  if (program != DesktopProgram::kSetup || ending || !KeyboardCloseWasRequested()) return;
+  // As "Zakończ i nie zapisuj": nothing written, the screen cleared.
+  ClearForExit();
+  MachineEndProgram(0);
 }
 
 bool VideoStarted() { return videoStarted; }
@@ -97,17 +138,49 @@ void CheckStopSignal() {
 }
 
 void MachineEndProgram(int exitCode) {
-  ending = true;
-  const bool textShown = !DisplayInGraphics();
+  // A stop signal while the last screen waits comes back here: it ends at once.
+  if (!ending) {
+    ending = true;
+    std::fflush(stderr);
+    const bool textShown = !DisplayInGraphics();
+    if (program == DesktopProgram::kGame && textShown) {
+      if (!errorScreenOnly) PrintTextScreen(MachineTextMemory(), stdout);
+      std::fflush(stdout);
+      if (!AtTerminal() && !KeyboardCloseWasRequested() && TextDisplayOpen()) {
+        SpeakerClose();
+        WaitAtEndScreen(EndScreenTimeout());
+      }
+    } else if (program == DesktopProgram::kSetup && exitCode != 0 &&
+               !KeyboardCloseWasRequested()) {
+      // A run-time error stays on the screen until the player has read it.
+      WaitAtEndScreen(0);
+    }
+  }
   CleanUp();
-  if (textShown) PrintTextScreen(MachineTextMemory(), stdout);
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(exitCode);
 }
 
 void MachineReportFailure(const char* message) {
-  // A player who started the game from a desktop sees no terminal.
+  if (program == DesktopProgram::kSetup) {
+    // Setup's window shows it below what setup drew, and waits at the end.
+    PutFailureOnTextScreen(message, false);
+    return;
+  }
+  // A player who started the game from a desktop sees no terminal: the
+  // window's text screen shows the error (the game's own row, or the line of
+  // a run-time error in play) until the end of the last screen's wait.
+  if (!AtTerminal() && !KeyboardCloseWasRequested()) {
+    if (DisplayInGraphics()) {
+      SpeakerClose();
+      MachineSetTextMode();
+      errorScreenOnly = true;
+      PutFailureOnTextScreen(message, true);
+    }
+    if (TextDisplayOpen()) return;
+  }
+  // Only where no window can show it: a message box.
   if (isatty(STDOUT_FILENO)) return;
   // The box waits for the player: a click in progress must not go on
   // sounding meanwhile, nor a frozen picture stay up (above the box, when

@@ -74,18 +74,6 @@ struct Table {
 
 constexpr Table kTable;
 
-// US layout, by set-1 code: without and with Shift.
-constexpr char kPlain[0x3A] = {
-    0,   27,  '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', '=', 8,   9,
-    'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '[', ']', 13,  0,   'a', 's',
-    'd', 'f', 'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,  '\\', 'z', 'x', 'c', 'v',
-    'b', 'n', 'm', ',', '.', '/', 0,   '*', 0,   ' '};
-constexpr char kShifted[0x3A] = {
-    0,   27,  '!', '@', '#', '$', '%', '^', '&', '*', '(', ')', '_', '+', 8,   9,
-    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', '{', '}', 13,  0,   'A', 'S',
-    'D', 'F', 'G', 'H', 'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z', 'X', 'C', 'V',
-    'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' '};
-
 }  // namespace
 
 Set1Key Set1KeyOf(int sdlScancode) {
@@ -114,20 +102,4 @@ int Set1Bytes(int sdlScancode, bool press, uint8_t* bytes) {
   if (key.extended) bytes[count++] = 0xE0;
   bytes[count++] = press ? key.code : static_cast<uint8_t>(key.code | 0x80);
   return count;
-}
-
-uint8_t BiosCharacter(uint8_t code, bool extended, bool shift, bool ctrl) {
-  if (extended) {
-    if (code == 0x1C) return 13;        // grey Enter
-    if (code == 0x35) return '/';       // grey '/'
-    return 0;
-  }
-  if (code >= 0x47 && code <= 0x53 && code != 0x4A && code != 0x4E) return 0;  // keypad
-  if (code == 0x4A) return '-';
-  if (code == 0x4E) return '+';
-  if (code >= sizeof kPlain) return 0;
-  char c = shift ? kShifted[code] : kPlain[code];
-  if (ctrl && c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 1);
-  if (ctrl && c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c - 'A' + 1);
-  return static_cast<uint8_t>(c);
 }

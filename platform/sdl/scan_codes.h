@@ -17,6 +17,3 @@ Set1Key Set1KeyOf(int sdlScancode);
 // for 6) and returns their number; 0 for keys the keyboard does not have.
 int Set1Bytes(int sdlScancode, bool press, uint8_t* bytes);
 
-// The character the BIOS gives for a key of this set-1 code on a US layout
-// (0 for keys without one), with Shift or Ctrl held.
-uint8_t BiosCharacter(uint8_t code, bool extended, bool shift, bool ctrl);

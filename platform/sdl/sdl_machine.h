@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/common/text_picture.h"
+
 // ---- clock.cpp ----
 int64_t MonotonicNs();
 // Sleeps until the monotonic clock reaches deadlineNs, or a signal arrives.
@@ -35,10 +37,31 @@ void DisplayWriteScreenshot();
 void DisplayHide();              // the player closed the window
 void DisplayClose();             // window and renderer gone, for the end
 
+// ---- text_display.cpp ----
+// The text window is up, opened now if there was none; false with the
+// reason in TextDisplayFailure().
+bool TextDisplayOpen();
+const char* TextDisplayFailure();
+bool TextDisplayShown();         // a text window is on the screen
+void TextDisplayAdopt(SDL_Window* window);  // the game's window goes on in text mode
+void TextDisplayRefreshIfDue();
+void TextDisplayWindowEvent(const SDL_WindowEvent& event);
+void TextDisplayToggleFullscreen();
+void TextDisplayWriteScreenshot();
+void TextDisplayHide();          // the player closed the window
+void TextDisplayClose();
+
 // ---- keyboard.cpp ----
 void KeyboardEvent(const SDL_KeyboardEvent& event);
 void KeyboardFocusLost();
 void KeyboardCloseRequested();
+bool KeyboardCloseWasRequested();
+// Keys held now count no more: their repeats and releases are dropped, so
+// only a new press reaches the key buffer. The buffer is emptied.
+void KeyboardForgetHeld();
+// The next key word in the BIOS key buffer, delivering waiting key events
+// first; false when there is none.
+bool KeyboardTakeBiosKey(uint16_t& word);
 bool KeyboardBytesPending();
 // Hands the bytes of one key event (prefixes and code) to the handler.
 void KeyboardDeliverOne();
@@ -49,6 +72,8 @@ void KeyboardDeliverAll();
 void PumpEvents();
 // Waits for an SDL event up to timeoutNs and acts on it; false on time-out.
 bool WaitForEvent(int64_t timeoutNs);
+// Called with every new window: the waits watch its display's connection.
+void RememberDisplayConnection(SDL_Window* window);
 
 // ---- speaker.cpp ----
 void SpeakerOpen();
@@ -56,9 +81,20 @@ void SpeakerClose();
 
 // ---- text_memory.cpp ----
 void TextModeStart();            // text memory cleared to spaces in light grey
+TextCursor TextCursorState();
+
+// ---- end_screen.cpp ----
+// The game's last text screen (or an error) stays in the window until a key,
+// the window's close, or timeoutNs (0: no time limit).
+void WaitAtEndScreen(int64_t timeoutNs);
+// Writes an error's line into text memory where the player sees it.
+void PutFailureOnTextScreen(const char* message, bool freshScreen);
 
 // ---- program.cpp ----
 // At every wait point: ends the program cleanly after Ctrl-C or SIGTERM.
 void CheckStopSignal();
+// At every wait point of setup: a closed window ends setup as its exit
+// without saving does.
+void CheckSetupClosed();
 bool VideoStarted();
 bool StartVideo();   // SDL's video subsystem; false with SDL's reason kept

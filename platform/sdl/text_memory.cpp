@@ -1,13 +1,14 @@
-// Text memory: 80 x 25 cells of character and attribute. The desktop game
-// shows no text screen while it runs; what it holds is printed on standard
-// output when the program ends in text mode.
+// Text memory: 80 x 25 cells of character and attribute, with the BIOS
+// cursor's shape and the position the console gives it. The window shows it
+// in text mode (text_display.cpp); what the game leaves in it is also printed
+// on standard output when the game ends in text mode.
 #include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {
 
 uint8_t textMemory[kTextBytes];
-uint8_t cursorStart = 6, cursorEnd = 7;
+TextCursor cursor = {1, 1, 6, 7};
 
 }  // namespace
 
@@ -16,11 +17,22 @@ void TextModeStart() {
     textMemory[i] = ' ';
     textMemory[i + 1] = 0x07;
   }
+  // Setting the mode puts the BIOS cursor back to its usual shape.
+  cursor.startLine = 6;
+  cursor.endLine = 7;
 }
+
+TextCursor TextCursorState() { return cursor; }
 
 uint8_t* MachineTextMemory() { return textMemory; }
 
 void MachineSetCursorShape(uint8_t startLine, uint8_t endLine) {
-  cursorStart = startLine;
-  cursorEnd = endLine;
+  cursor.startLine = startLine;
+  cursor.endLine = endLine;
+}
+
+void MachineSetCursorPosition(int row, int column) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
+  cursor.row = row;
+  cursor.column = column;
 }

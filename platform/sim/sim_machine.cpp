@@ -53,6 +53,8 @@ struct SimMachine {
   uint8_t text[kTextBytes] = {};
   uint8_t cursorStart = 6;
   uint8_t cursorEnd = 7;
+  int cursorRow = 1;
+  int cursorColumn = 1;
   std::vector<PictureRequest> pictures;  // sorted by retrace
   size_t nextPicture = 0;
   std::string lastPicture;
@@ -289,6 +291,11 @@ void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
 
 uint8_t* MachineTextMemory() { return machine->text; }
 
+void MachineSetCursorPosition(int row, int column) {
+  machine->cursorRow = row;
+  machine->cursorColumn = column;
+}
+
 void MachineSetCursorShape(uint8_t startLine, uint8_t endLine) {
   machine->cursorStart = startLine;
   machine->cursorEnd = endLine;
@@ -391,6 +398,8 @@ void SimFailGraphicsMode(const char* reason) {
 const uint8_t* SimTextMemory() { return machine->text; }
 uint8_t SimCursorStart() { return machine->cursorStart; }
 uint8_t SimCursorEnd() { return machine->cursorEnd; }
+int SimCursorRow() { return machine->cursorRow; }
+int SimCursorColumn() { return machine->cursorColumn; }
 
 void SimRequestPicture(uint64_t retrace, const char* path) {
   std::vector<PictureRequest>& pictures = machine->pictures;

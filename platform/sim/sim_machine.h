@@ -133,6 +133,9 @@ void SimFailGraphicsMode(const char* reason);
 const uint8_t* SimTextMemory();
 uint8_t SimCursorStart();
 uint8_t SimCursorEnd();
+// Where the console last put the cursor, counted from 1.
+int SimCursorRow();
+int SimCursorColumn();
 
 // Pictures (PNG, frame buffer through the DAC, 8 bits per component). A
 // picture requested for a refresh is taken when time crosses that refresh;

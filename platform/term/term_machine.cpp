@@ -157,4 +157,6 @@ uint8_t* MachineTextMemory() { return textMemory; }
 
 void MachineSetCursorShape(uint8_t startLine, uint8_t) { TermSetCursorHidden(startLine >= 0x10); }
 
+void MachineSetCursorPosition(int row, int column) { TermSetCursorPosition(row, column); }
+
 size_t MachineLargestFreeBlock() { return size_t{1} << 30; }

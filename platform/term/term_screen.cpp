@@ -105,10 +105,17 @@ void ShowSizeMessage() {
   refresh();
 }
 
+int cursorRow = 1, cursorColumn = 1;
+bool cursorHidden = false;
+
 void ParkCursor() {
-  // Where the screen's last cell is: out of the way when the terminal cannot
-  // hide the cursor.
-  move(kTextRows - 1, kTextColumns - 1);
+  // A hidden cursor waits in the screen's last cell: out of the way when the
+  // terminal cannot hide it.
+  if (cursorHidden) {
+    move(kTextRows - 1, kTextColumns - 1);
+  } else {
+    move(cursorRow - 1, cursorColumn - 1);
+  }
 }
 
 void TakeNewSize() {
@@ -230,7 +237,14 @@ void TermShowTextScreen(const uint8_t* text) {
 
 bool TermScreenFits() { return showing == Showing::kTextScreen; }
 
+void TermSetCursorPosition(int row, int column) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
+  cursorRow = row;
+  cursorColumn = column;
+}
+
 void TermSetCursorHidden(bool hidden) {
+  cursorHidden = hidden;
   if (!screenOpen) return;
   curs_set(hidden ? 0 : 1);
   refresh();

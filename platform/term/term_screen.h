@@ -23,6 +23,9 @@ void TermShowTextScreen(const uint8_t* text);
 bool TermScreenFits();
 
 void TermSetCursorHidden(bool hidden);
+// Where a shown cursor stands (counted from 1); a hidden one is parked in
+// the last cell.
+void TermSetCursorPosition(int row, int column);
 
 // The next input from the terminal, waiting at most timeoutMs: kInput with
 // input set (a character, or a curses key code when isKeyCode), kNothing,

@@ -20,6 +20,12 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "text_window"))
+import text_picture  # noqa: E402
+import xshot  # noqa: E402
+
+FONT = None
+
 SKIPPED = 77
 TITLE_SECONDS = 2.5   # the title slides in for 111 refreshes
 LOADING_SECONDS = 2.0  # loading screen and the 64-refresh fade
@@ -145,6 +151,9 @@ def make_game_dir(args, root, name, exit_column=6, frequency=2000, interval=1, m
 class Game:
     def __init__(self, args, desktop, cwd, extra_env=None):
         env = dict(desktop.env)
+        # The last text screen waits a moment only; text_window_test.py
+        # looks at it.
+        env["ECHO_MAZE_END_SCREEN_SECONDS"] = "0.3"
         env.update(extra_env or {})
         self.process = subprocess.Popen([args.game], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -328,84 +337,87 @@ def case_missing_map(args, desktop, root):
     game = Game(args, desktop, cwd)
     window = desktop.wait_window()
     desktop.key_down(window, "space")
-    # Standard output is not a terminal, so the reason is shown in a message
-    # box as well (titled like the game); Enter closes it.
-    end = time.time() + 20
-    while game.running() and time.time() < end:
-        time.sleep(0.3)
-        for box in desktop.windows():
-            desktop.xdotool("key", "--window", box, "Return", check_result=False)
+    # The window shows the error rows for a moment, then the game ends.
     code, out, err = game.finish()
+    desktop.key_up(window, "space")
     check(code == 1, "exit code %d, not 1" % code)
     check("ERROR 1: FILE NOT FOUND" in out.splitlines()[0],
           "no 'ERROR 1: FILE NOT FOUND' on the first row:\n" + out)
     check(out.splitlines()[0].index("ERROR") == 28, "the message is not centred:\n" + out)
 
 
-def case_error_box(args, desktop, root):
+def case_error_in_play(args, desktop, root):
     # A saved game cut short stops the game with a run-time error in play.
     # Next to the exit the speaker sounds at every frame, so it is on when
-    # the error comes; it must fall silent and the picture go while the box
-    # waits for the player.
-    cwd = make_game_dir(args, root, "error-box", exit_column=3)
+    # the error comes; it must fall silent, and the window turn to a text
+    # screen with the error's line, which waits for a key. No message box.
+    cwd = make_game_dir(args, root, "error-in-play", exit_column=3)
     with open(os.path.join(cwd, "SAVEGAME.SAV"), "wb") as f:
         f.write(b"\0")
     sound = os.path.join(root, "sound.raw")
-    game = Game(args, desktop, cwd, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound})
+    game = Game(args, desktop, cwd, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound,
+                                     "ECHO_MAZE_END_SCREEN_SECONDS": "60"})
     window = desktop.wait_window()
     leave_title(desktop, window)
     desktop.tap(window, "F9")
+    line = "Runtime error 100: read past end of file (SAVEGAME.SAV)"
+    picture = text_screen_picture([line], cursor=(2, 1, 13, 14))
     end = time.time() + 20
-    boxes = []
-    while not boxes and game.running() and time.time() < end:
+    shown = False
+    while not shown and game.running() and time.time() < end:
         time.sleep(0.2)
-        boxes = [w for w in desktop.windows() if w != window]
-    check(boxes, "no message box appeared")
-    time.sleep(0.3)
-    state = subprocess.run(["xwininfo", "-id", window], env=desktop.env, capture_output=True,
-                           text=True, timeout=10).stdout
-    check("IsViewable" not in state, "the game's picture stays up behind the message box")
+        shot = capture_rgb(desktop, window)
+        shown = shot is not None and shot[2] in picture
+    check(shown, "the window does not show the error's line")
+    check(desktop.windows() == [window], "another window (a message box?) is up")
     size = os.path.getsize(sound)
     time.sleep(1.0)
-    check(os.path.getsize(sound) == size, "the speaker goes on sounding while the box waits")
-    desktop.xdotool("key", "--window", boxes[0], "Return", check_result=False)
+    check(os.path.getsize(sound) == size, "the speaker goes on sounding while the error waits")
+    check(game.running(), "the error screen did not wait for a key")
+    desktop.tap(window, "Return")
     code, out, err = game.finish()
     check(code == 100, "exit code %s, not 100" % code)
-    check("Runtime error 100: read past end of file (SAVEGAME.SAV)" in err,
-          "no run-time error line on standard error:\n" + err)
+    check(line in err, "no run-time error line on standard error:\n" + err)
+    check(out == "", "the error screen went to standard output:\n" + out)
 
 
-def case_stop_in_box(args, desktop, root):
-    # SIGTERM while an error's message box waits ends the game at once, and
-    # the box with it: nothing is left on the desktop or holding the game's
-    # output open.
-    cwd = make_game_dir(args, root, "stop-in-box", leave_out=("map2.map",))
-    game = Game(args, desktop, cwd)
+def case_stop_at_error(args, desktop, root):
+    # SIGTERM while an error's screen waits ends the game at once, and its
+    # window with it.
+    cwd = make_game_dir(args, root, "stop-at-error", leave_out=("map2.map",))
+    game = Game(args, desktop, cwd, {"ECHO_MAZE_END_SCREEN_SECONDS": "60"})
     window = desktop.wait_window()
     desktop.key_down(window, "space")
     end = time.time() + 20
-    boxes = []
-    while not boxes and game.running() and time.time() < end:
+    shot = None
+    while game.running() and time.time() < end:
         time.sleep(0.2)
-        boxes = [w for w in desktop.windows() if w != window]
+        shot = capture_rgb(desktop, window)
+        if shot is not None and (shot[0], shot[1]) == (720, 400):
+            break
     desktop.key_up(window, "space")
-    check(boxes, "no message box appeared")
+    check(shot is not None and (shot[0], shot[1]) == (720, 400), "no text screen in the window")
     game.process.send_signal(signal.SIGTERM)
     try:
         code = game.process.wait(timeout=10)
     except subprocess.TimeoutExpired:
         game.process.kill()
         code = "none: it did not end"
-    end = time.time() + 5
-    while desktop.windows() and time.time() < end:
-        time.sleep(0.1)
-    left = desktop.windows()
-    # A box left behind would hold the game's output open: take it away.
-    for box in left:
-        desktop.xdotool("windowkill", box, check_result=False)
     game.finish()
     check(code == 143, "exit code %s, not 143" % code)
-    check(not left, "the message box outlived the game")
+    check(not desktop.windows(), "a window outlived the game")
+
+
+def text_screen_picture(lines, cursor):
+    """The text screen of these lines in light grey on black, drawn from the
+    fonts, with and without its cursor."""
+    cells = text_picture.cells_from_lines(lines)
+    return [text_picture.render(FONT, cells), text_picture.render(FONT, cells, cursor=cursor)]
+
+
+def capture_rgb(desktop, window):
+    data = desktop.capture(window)
+    return xshot.read_xwd(data) if len(data) > 100 else None
 
 
 def case_title_picture(args, desktop, root):
@@ -568,8 +580,8 @@ CASES = {
     "close_on_title": case_close_on_title,
     "close_in_play": case_close_in_play,
     "missing_map": case_missing_map,
-    "error_box": case_error_box,
-    "stop_in_box": case_stop_in_box,
+    "error_in_play": case_error_in_play,
+    "stop_at_error": case_stop_at_error,
     "title_picture": case_title_picture,
     "scrolled_picture": case_scrolled_picture,
     "clicks": case_clicks,
@@ -588,6 +600,8 @@ def main():
     parser.add_argument("--close-window", default="")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    global FONT
+    FONT = text_picture.Font()
     for name in ("game", "data", "game_sim", "close_window"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))

@@ -1,0 +1,3 @@
+#include "platform/sdl/desktop_program.h"
+
+DesktopProgram DesktopProgramKind() { return DesktopProgram::kGame; }

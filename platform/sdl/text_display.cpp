@@ -1,0 +1,230 @@
+// Text mode in the window: text memory drawn as the VGA text picture (720 x
+// 400, platform/common/text_picture.h) at every refresh that changes what it
+// shows (text, cursor, blink), scaled by the largest whole number that fits
+// the window, pixel for pixel, with black bars around it.
+//
+// The game's window goes on as the text window when the game returns to text
+// mode; setup opens one of its own at the start.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/common/text_picture.h"
+#include "platform/machine.h"
+#include "platform/sdl/desktop_program.h"
+#include "platform/sdl/frame_convert.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/text_scale.h"
+#include "platform/sdl/window_surface.h"
+
+namespace {
+
+constexpr int kRefreshHz = 60;
+
+SDL_Window* window = nullptr;
+SDL_Surface* shadow = nullptr;  // for window surfaces that are not 32-bit
+bool hidden = false;
+bool redrawAll = true;
+int surfaceWidth = -1, surfaceHeight = -1;
+ScaleLayout layout = {};
+
+uint32_t picture[kTextPictureWidth * kTextPictureHeight];
+bool pictureValid = false;
+uint8_t shownText[kTextBytes];
+TextCursor shownCursor = {};
+bool shownBlink = false, shownCursorPhase = false;
+
+int64_t refreshBase = 0;
+int64_t refreshShown = -1;
+char failure[512] = "";
+
+const char* Title() {
+  return DesktopProgramKind() == DesktopProgram::kSetup ? "Echo Maze Setup" : "Echo Maze";
+}
+
+bool AnyBlinking(const uint8_t* text) {
+  for (int i = 1; i < kTextBytes; i += 2) {
+    if (text[i] & 0x80) return true;
+  }
+  return false;
+}
+
+// Draws the picture anew when what it shows has changed; true if it did.
+bool UpdatePicture(int64_t refresh) {
+  const uint8_t* text = MachineTextMemory();
+  const TextCursor cursor = TextCursorState();
+  int first, last;
+  // The phases count only where something blinks.
+  const bool blink = AnyBlinking(text) ? TextBlinkPhaseOn(refresh) : true;
+  const bool cursorPhase =
+      CursorLines(cursor.startLine, cursor.endLine, first, last) ? CursorPhaseOn(refresh) : true;
+  if (pictureValid && blink == shownBlink && cursorPhase == shownCursorPhase &&
+      std::memcmp(&cursor, &shownCursor, sizeof cursor) == 0 &&
+      std::memcmp(text, shownText, kTextBytes) == 0) {
+    return false;
+  }
+  DrawTextPicture(text, cursor, blink, cursorPhase, picture);
+  std::memcpy(shownText, text, kTextBytes);
+  shownCursor = cursor;
+  shownBlink = blink;
+  shownCursorPhase = cursorPhase;
+  pictureValid = true;
+  return true;
+}
+
+void Show(bool pictureChanged) {
+  if (window == nullptr || hidden) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+  if (surface->w != surfaceWidth || surface->h != surfaceHeight) {
+    surfaceWidth = surface->w;
+    surfaceHeight = surface->h;
+    layout = ComputeScaleLayout(kTextPictureWidth, kTextPictureHeight, surfaceWidth, surfaceHeight);
+    if (shadow != nullptr) SDL_FreeSurface(shadow);
+    shadow = nullptr;
+    redrawAll = true;
+  }
+  if (!redrawAll && !pictureChanged) return;
+  if (layout.width <= 0 || layout.height <= 0) return;
+  // A redraw of everything paints the letterbox black first.
+  SDL_Surface* target = BeginSurfaceDrawing(surface, shadow, redrawAll);
+  if (target == nullptr) return;
+  ScaleTextPicture(picture, layout, SurfacePixelLayout(surface->format),
+                   static_cast<uint8_t*>(target->pixels), static_cast<size_t>(target->pitch));
+  SDL_Rect sent = {0, 0, surface->w, surface->h};
+  if (!redrawAll) sent = {layout.x, layout.y, layout.width, layout.height};
+  redrawAll = false;
+  FinishSurfaceDrawing(window, surface, target, sent);
+}
+
+void Begin() {
+  hidden = false;
+  redrawAll = true;
+  pictureValid = false;
+  surfaceWidth = surfaceHeight = -1;
+  refreshBase = MonotonicNs();
+  refreshShown = -1;
+}
+
+int64_t RefreshIndex() { return (MonotonicNs() - refreshBase) * kRefreshHz / 1000000000; }
+
+}  // namespace
+
+bool TextDisplayOpen() {
+  if (window != nullptr) return !hidden;
+  failure[0] = '\0';
+  if (!StartVideo()) {
+    std::snprintf(failure, sizeof failure, "no display: %s", SDL_GetError());
+    return false;
+  }
+  int width = kTextPictureWidth, height = kTextPictureHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+      (width > usable.w || height > usable.h)) {
+    ScaleLayout fit = ComputeScaleLayout(width, height, usable.w, usable.h);
+    width = fit.width;
+    height = fit.height;
+  }
+  window = SDL_CreateWindow(Title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (window == nullptr) {
+    std::snprintf(failure, sizeof failure, "cannot open a window: %s", SDL_GetError());
+    return false;
+  }
+  if (SDL_GetWindowSurface(window) == nullptr) {
+    std::snprintf(failure, sizeof failure, "cannot draw into the window: %s", SDL_GetError());
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  RememberDisplayConnection(window);
+  Begin();
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  return true;
+}
+
+const char* TextDisplayFailure() { return failure; }
+
+bool TextDisplayShown() { return window != nullptr && !hidden; }
+
+void TextDisplayAdopt(SDL_Window* graphicsWindow) {
+  TextDisplayClose();
+  window = graphicsWindow;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+    // The text picture at the largest whole scale the window had room for.
+    int width, height;
+    SDL_GetWindowSize(window, &width, &height);
+    int scale = width / kTextPictureWidth < height / kTextPictureHeight ? width / kTextPictureWidth
+                                                                        : height / kTextPictureHeight;
+    if (scale < 1) scale = 1;
+    SDL_SetWindowSize(window, kTextPictureWidth * scale, kTextPictureHeight * scale);
+  }
+  Begin();
+}
+
+void TextDisplayRefreshIfDue() {
+  if (window == nullptr || hidden) return;
+  const int64_t index = RefreshIndex();
+  if (index <= refreshShown && !redrawAll) return;
+  refreshShown = index;
+  Show(UpdatePicture(index));
+}
+
+void TextDisplayWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      redrawAll = true;
+      if (pictureValid) Show(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void TextDisplayToggleFullscreen() {
+  if (window == nullptr) return;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  SDL_SetWindowFullscreen(window,
+                          (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redrawAll = true;
+}
+
+void TextDisplayWriteScreenshot() {
+  if (!pictureValid) UpdatePicture(RefreshIndex());
+  const size_t count = static_cast<size_t>(kTextPictureWidth) * kTextPictureHeight;
+  uint8_t* rgb = static_cast<uint8_t*>(std::malloc(count * 3));
+  if (rgb == nullptr) return;
+  for (size_t i = 0; i < count; ++i) {
+    rgb[i * 3 + 0] = static_cast<uint8_t>(picture[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(picture[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(picture[i]);
+  }
+  char name[64];
+  if (WriteScreenshot(rgb, kTextPictureWidth, kTextPictureHeight, name, sizeof name)) {
+    std::fprintf(stderr, "%s: picture saved as %s\n", Title(), name);
+  } else {
+    std::fprintf(stderr, "%s: cannot save the picture: %s\n", Title(), std::strerror(errno));
+  }
+  std::free(rgb);
+}
+
+void TextDisplayHide() {
+  if (window != nullptr) SDL_HideWindow(window);
+  hidden = true;
+}
+
+void TextDisplayClose() {
+  if (shadow != nullptr) SDL_FreeSurface(shadow);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  shadow = nullptr;
+  window = nullptr;
+  hidden = false;
+}
