@@ -64,7 +64,7 @@ void DeliverKeysToHandler() {
 
 }  // namespace
 
-void MachineStart() {
+void MachineStart(int, char**) {
   if (started) return;
   started = true;
   ClearTextMemory();

@@ -1,0 +1,30 @@
+#include "platform/common/command_line.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+void CommandLineError(const char* program, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, line.c_str(),
+               program);
+  std::exit(kUsageError);
+}
+
+void CommandLineRejected(const char* program, int result, int argc, char** argv) {
+  int index = optind - 1;
+  if (index < 1 || index >= argc) index = argc - 1;
+  std::string word = argv[index];
+  if (result == ':') CommandLineError(program, "option '" + word + "' needs a value");
+  // An unknown short option may sit inside a group of them (-xz).
+  if (optopt != 0 && word.compare(0, 2, "--") != 0) word = std::string("-") + char(optopt);
+  CommandLineError(program, "unknown option '" + word + "'");
+}
+
+void CommandLineNoOperands(const char* program, int argc, char** argv) {
+  if (optind < argc) {
+    CommandLineError(program, "unexpected argument '" + std::string(argv[optind]) + "'");
+  }
+}
+
+void PrintVersion(const char* program) { std::printf("%s %s\n", program, ECHO_MAZE_VERSION); }

@@ -1,0 +1,20 @@
+// What the programs' command lines share, in the conventions of GNU programs:
+// a bad command line is one line naming the fault and a pointer to --help,
+// with exit code 64 (a usage error, as sysexits.h numbers it).
+#pragma once
+
+#include <string>
+
+constexpr int kUsageError = 64;
+
+[[noreturn]] void CommandLineError(const char* program, const std::string& line);
+
+// For getopt_long's '?' (an unknown option) and ':' (a value missing), run
+// with opterr = 0 and an option string starting with ':'.
+[[noreturn]] void CommandLineRejected(const char* program, int result, int argc, char** argv);
+
+// Words that are not options, which neither program takes.
+void CommandLineNoOperands(const char* program, int argc, char** argv);
+
+// --version's line.
+void PrintVersion(const char* program);
