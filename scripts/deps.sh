@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, or, when not root, prints
-# the exact apt-get line to run. Usage: deps.sh build|test
+# the exact apt-get line to run. Usage: deps.sh build|package|test
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev
                 console-setup-linux unifont)
+package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool
-               x11-utils x11-apps openbox python3 clang libclang-rt-dev)
+               x11-utils x11-apps python3 clang libclang-rt-dev openbox lintian
+               desktop-file-utils appstream man-db "${package_packages[@]}")
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
+  package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  *) echo "usage: $0 build|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

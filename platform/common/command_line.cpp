@@ -11,11 +11,20 @@ void CommandLineError(const char* program, const std::string& line) {
   std::exit(kUsageError);
 }
 
-void CommandLineRejected(const char* program, int result, int argc, char** argv) {
+void CommandLineRejected(const char* program, const struct option* options, int result, int argc,
+                         char** argv) {
   int index = optind - 1;
   if (index < 1 || index >= argc) index = argc - 1;
   std::string word = argv[index];
   if (result == ':') CommandLineError(program, "option '" + word + "' needs a value");
+  const size_t equals = word.find('=');
+  if (word.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+    const std::string name = word.substr(2, equals - 2);
+    for (const struct option* known = options; known->name != nullptr; ++known) {
+      if (name == known->name) CommandLineError(program, "option '--" + name + "' takes no value");
+    }
+    word = word.substr(0, equals);
+  }
   // An unknown short option may sit inside a group of them (-xz).
   if (optopt != 0 && word.compare(0, 2, "--") != 0) word = std::string("-") + char(optopt);
   CommandLineError(program, "unknown option '" + word + "'");

@@ -9,9 +9,13 @@ constexpr int kUsageError = 64;
 
 [[noreturn]] void CommandLineError(const char* program, const std::string& line);
 
-// For getopt_long's '?' (an unknown option) and ':' (a value missing), run
-// with opterr = 0 and an option string starting with ':'.
-[[noreturn]] void CommandLineRejected(const char* program, int result, int argc, char** argv);
+struct option;
+
+// For getopt_long's '?' (an unknown option, or a value given to an option
+// that takes none) and ':' (a value missing), run with opterr = 0 and an
+// option string starting with ':'.
+[[noreturn]] void CommandLineRejected(const char* program, const struct option* options, int result,
+                                      int argc, char** argv);
 
 // Words that are not options, which neither program takes.
 void CommandLineNoOperands(const char* program, int argc, char** argv);

@@ -106,7 +106,7 @@ StartOptions ParseStartOptions(int argc, char** argv) {
         PrintVersion(kProgram);
         std::exit(0);
       default:
-        CommandLineRejected(kProgram, option, argc, argv);
+        CommandLineRejected(kProgram, kOptions, option, argc, argv);
     }
   }
   CommandLineNoOperands(kProgram, argc, argv);
