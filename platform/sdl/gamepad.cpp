@@ -44,18 +44,24 @@ void Open(int deviceIndex) {
   }
 }
 
-// Sends what changed between the keys the pads hold and what went out.
+// Sends what changed between the keys the pads hold and what went out: the
+// releases first, as fingers leave one key before the next (a stick swung
+// from right to left lets go of Right before Left goes down).
 void Update() {
   const int64_t now = MonotonicNs();
+  bool wanted[kPadKeyCount] = {};
   for (int key = 0; key < kPadKeyCount; ++key) {
-    bool wanted = false;
     for (const Pad& pad : pads) {
-      if (pad.controller != nullptr) wanted = wanted || pad.buttons[key] || pad.stick[key];
+      if (pad.controller != nullptr) wanted[key] = wanted[key] || pad.buttons[key] || pad.stick[key];
     }
-    if (wanted == down[key]) continue;
-    down[key] = wanted;
-    nextRepeat[key] = now + kPadRepeatDelayNs;
-    KeyboardPadKey(PadKeyScancode(static_cast<PadKey>(key)), wanted);
+  }
+  for (bool press : {false, true}) {
+    for (int key = 0; key < kPadKeyCount; ++key) {
+      if (wanted[key] != press || down[key] == press) continue;
+      down[key] = press;
+      nextRepeat[key] = now + kPadRepeatDelayNs;
+      KeyboardPadKey(PadKeyScancode(static_cast<PadKey>(key)), press);
+    }
   }
 }
 
