@@ -10,7 +10,7 @@
 // A border side this wide or wider holds a bar of the ring.
 constexpr int kPulseMinBorder = 4;
 constexpr int kPulseThickness = 8;
-constexpr int kPulseLamp = 12;  // the corner lamp's side
+constexpr int kPulseLamp = 16;  // the corner lamp's side
 
 // The amber of the pulse.
 constexpr Uint8 kPulseRed = 255, kPulseGreen = 176, kPulseBlue = 0;
