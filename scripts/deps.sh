@@ -30,12 +30,18 @@ fi
 
 line="apt-get install -y ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing Debian packages. Please run:" >&2
-  echo "  sudo apt-get update && sudo $line" >&2
+  if command -v sudo >/dev/null 2>&1; then
+    echo "Missing Debian packages. Please run:" >&2
+    echo "  sudo apt-get update && sudo $line" >&2
+  else
+    echo "Missing Debian packages. Please run as root:" >&2
+    echo "  apt-get update && $line" >&2
+  fi
   exit 1
 fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# Another apt-get may hold the lock for a while: wait for it.
 apt-get -o DPkg::Lock::Timeout=900 update -qq
 apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
