@@ -16,12 +16,10 @@ namespace {
 
 constexpr char kProgram[] = "echo-maze-setup";
 
-enum Option { kDir = 256, kHelp, kVersion };
-
 const struct option kOptions[] = {
-    {"dir", required_argument, nullptr, kDir},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
+    {"dir", required_argument, nullptr, kOptionDir},
+    {"help", no_argument, nullptr, kOptionHelp},
+    {"version", no_argument, nullptr, kOptionVersion},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -41,26 +39,10 @@ void PrintHelp() {
 // The folder from the command line, or null for the default.
 const char* ParseOptions(int argc, char** argv) {
   const char* dir = nullptr;
-  opterr = 0;
-  for (;;) {
-    int option = getopt_long(argc, argv, ":", kOptions, nullptr);
-    if (option == -1) break;
-    switch (option) {
-      case kDir:
-        if (optarg[0] == '\0') CommandLineError(kProgram, "the folder of '--dir' is empty");
-        dir = optarg;
-        break;
-      case kHelp:
-        PrintHelp();
-        std::exit(0);
-      case kVersion:
-        PrintVersion(kProgram);
-        std::exit(0);
-      default:
-        CommandLineRejected(kProgram, kOptions, option, argc, argv);
-    }
+  const CommandLine line = {kProgram, kOptions, PrintHelp};
+  for (int option; (option = NextOption(line, argc, argv)) != -1;) {
+    if (option == kOptionDir) dir = optarg;
   }
-  CommandLineNoOperands(kProgram, argc, argv);
   return dir;
 }
 

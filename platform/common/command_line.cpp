@@ -37,3 +37,27 @@ void CommandLineNoOperands(const char* program, int argc, char** argv) {
 }
 
 void PrintVersion(const char* program) { std::printf("%s %s\n", program, ECHO_MAZE_VERSION); }
+
+int NextOption(const CommandLine& line, int argc, char** argv) {
+  opterr = 0;
+  const int option = getopt_long(argc, argv, ":", line.options, nullptr);
+  switch (option) {
+    case -1:
+      CommandLineNoOperands(line.program, argc, argv);
+      return -1;
+    case kOptionHelp:
+      line.printHelp();
+      std::exit(0);
+    case kOptionVersion:
+      PrintVersion(line.program);
+      std::exit(0);
+    case kOptionDir:
+      if (optarg[0] == '\0') CommandLineError(line.program, "the folder of '--dir' is empty");
+      return option;
+    case '?':
+    case ':':
+      CommandLineRejected(line.program, line.options, option, argc, argv);
+    default:
+      return option;
+  }
+}

@@ -22,3 +22,18 @@ void CommandLineNoOperands(const char* program, int argc, char** argv);
 
 // --version's line.
 void PrintVersion(const char* program);
+
+// The options both programs have, as the values their getopt_long tables
+// give them.
+enum CommonOption { kOptionDir = 1000, kOptionHelp, kOptionVersion };
+
+struct CommandLine {
+  const char* program;
+  const struct option* options;  // getopt_long's table
+  void (*printHelp)();
+};
+
+// The next option of the program's own, or kOptionDir with a non-empty
+// optarg, or -1 at the end. --help and --version are answered here (exit
+// 0), and every fault (exit 64), including words that are not options.
+int NextOption(const CommandLine& line, int argc, char** argv);

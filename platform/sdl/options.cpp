@@ -19,25 +19,22 @@ constexpr int kMaxScale = 8;
 constexpr char kProgram[] = "echo-maze";
 
 enum Option {
-  kDir = 'd',
-  kFullscreen = 'f',
-  kHelp = 'h',
-  kScale = 's',
-  kVersion = 'V',
-  kWindow = 'w',
-  kVisualClicks = 256,
+  kFullscreen = 1,
+  kScale,
+  kWindow,
+  kVisualClicks,
   kNoVisualClicks,
 };
 
 const struct option kOptions[] = {
-    {"dir", required_argument, nullptr, kDir},
+    {"dir", required_argument, nullptr, kOptionDir},
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"window", no_argument, nullptr, kWindow},
     {"scale", required_argument, nullptr, kScale},
     {"visual-clicks", no_argument, nullptr, kVisualClicks},
     {"no-visual-clicks", no_argument, nullptr, kNoVisualClicks},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
+    {"help", no_argument, nullptr, kOptionHelp},
+    {"version", no_argument, nullptr, kOptionVersion},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -84,32 +81,19 @@ int ScaleValue(const char* text) {
 StartOptions ParseStartOptions(int argc, char** argv) {
   StartOptions options;
   if (argc <= 0 || argv == nullptr) return options;
-  opterr = 0;
+  const CommandLine line = {kProgram, kOptions, PrintHelp};
   optind = 1;
-  for (;;) {
-    int option = getopt_long(argc, argv, ":", kOptions, nullptr);
-    if (option == -1) break;
+  for (int option; (option = NextOption(line, argc, argv)) != -1;) {
     switch (option) {
-      case kDir:
-        if (optarg[0] == '\0') CommandLineError(kProgram, "the folder of '--dir' is empty");
-        options.dir = optarg;
-        break;
+      case kOptionDir: options.dir = optarg; break;
       case kFullscreen: options.fullscreen = 1; break;
       case kWindow: options.fullscreen = 0; break;
       case kScale: options.scale = ScaleValue(optarg); break;
       case kVisualClicks: options.visualClicks = 1; break;
       case kNoVisualClicks: options.visualClicks = 0; break;
-      case kHelp:
-        PrintHelp();
-        std::exit(0);
-      case kVersion:
-        PrintVersion(kProgram);
-        std::exit(0);
-      default:
-        CommandLineRejected(kProgram, kOptions, option, argc, argv);
+      default: break;
     }
   }
-  CommandLineNoOperands(kProgram, argc, argv);
   return options;
 }
 

@@ -3,12 +3,14 @@
 // stick's dead zone and hysteresis, hotplug, unplugging and focus loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/sdl/pad_mapping.h"
 #include "platform/sdl/sdl_machine.h"
+#include "tests/game_desktop/virtual_pad.h"
 
 namespace {
 
@@ -35,12 +37,7 @@ class VirtualPad : public ::testing::Test {
   }
 
   void Attach() {
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    device = SDL_JoystickAttachVirtualEx(&desc);
+    device = AttachVirtualPad();
     ASSERT_GE(device, 0) << SDL_GetError();
     joystick = SDL_JoystickOpen(device);
     ASSERT_NE(joystick, nullptr) << SDL_GetError();

@@ -17,6 +17,7 @@
 
 #include "game/play/game_state.h"
 #include "platform/machine.h"
+#include "tests/game_desktop/virtual_pad.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ void DrivePad() {
     char name[64] = "";
     int value = 0;
     if (std::strncmp(line, "attach", 6) == 0) {
-      SDL_VirtualJoystickDesc desc = {};
-      desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-      desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-      desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-      desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-      device = SDL_JoystickAttachVirtualEx(&desc);
+      device = AttachVirtualPad();
       joystick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
       std::fprintf(stderr, "pad: %s\n", joystick != nullptr ? "attached" : SDL_GetError());
     } else if (std::strncmp(line, "detach", 6) == 0 && joystick != nullptr) {

@@ -34,6 +34,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game_desktop"))
+import desktop_test  # noqa: E402  (its X server)
+
 SKIPPED = 77
 SHIPPED = ["tex%d.bmp" % n for n in range(1, 11)] + ["map%d.map" % n for n in (1, 2, 3)]
 # lintian's tags that are left, each with its reason:
@@ -45,17 +48,14 @@ ACCEPTED_LINTIAN_TAGS = [
 ]
 
 
-class Failure(Exception):
-    pass
+Failure = desktop_test.Failure
 
 
 class Skip(Exception):
     pass
 
 
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+check = desktop_test.check
 
 
 def need(*tools):
@@ -320,48 +320,21 @@ def case_folder(args, root):
 
 # ---- deb ------------------------------------------------------------------------------
 
-class Desktop:
-    """Xvfb with openbox on it."""
+class Desktop(desktop_test.Desktop):
+    """Xvfb with openbox on it, for the installed programs."""
 
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise Failure("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
-        self.manager = subprocess.Popen(["openbox", "--sm-disable"],
-                                        env=dict(os.environ, DISPLAY=self.display),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    def close(self):
-        for process in (self.manager, self.server):
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+    def __init__(self, root):
+        super().__init__(root, window_manager=True)
+        self.display = self.env["DISPLAY"]
 
     def tool(self, *command):
-        return run(list(command), env=dict(os.environ, DISPLAY=self.display), timeout=20)
+        return run(list(command), env=self.env, timeout=20)
 
     def window_of_class(self, wm_class, timeout=30):
         end = time.time() + timeout
         while time.time() < end:
-            result = self.tool("xdotool", "search", "--class", wm_class)
-            ids = result.stdout.split()
-            for window in ids:
-                viewable = self.tool("xwininfo", "-id", window).stdout
-                if "IsViewable" in viewable:
+            for window in self.tool("xdotool", "search", "--class", wm_class).stdout.split():
+                if "IsViewable" in self.tool("xwininfo", "-id", window).stdout:
                     return window
             time.sleep(0.2)
         raise Failure("no window of class %s appeared" % wm_class)
@@ -440,7 +413,7 @@ def play_installed(root):
     os.chmod(root, 0o755)
     os.chown(home, user.pw_uid, user.pw_gid)
     folder = os.path.join(home, ".local/share/echo-maze")
-    desktop = Desktop()
+    desktop = Desktop(os.path.join(root, "desktop"))
     try:
         # The game from its menu entry: its window has the class and icon
         # the entry names; Alt+Enter goes fullscreen, Esc ends the game.
