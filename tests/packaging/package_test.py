@@ -29,6 +29,7 @@ import pwd
 import shlex
 import shutil
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -206,12 +207,34 @@ def case_install_prefix(args, root):
         check(header[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG")
         check(int.from_bytes(header[16:20], "big") == size
               and int.from_bytes(header[20:24], "big") == size, path + ": wrong size")
+    # The 32 px icon is the marker picture (tex3) itself, colour for colour.
+    width, height, rows = desktop_test.read_png(
+        os.path.join(prefix, "share/icons/hicolor/32x32/apps/echo-maze.png"))
+    check(rows == bitmap_rows(os.path.join(args.build, "data", "tex3.bmp")),
+          "the 32 px icon is not the marker picture")
     for name in SHIPPED:
         with open(os.path.join(prefix, "share/echo-maze", name), "rb") as a, \
                 open(os.path.join(args.build, "data", name), "rb") as b:
             check(a.read() == b.read(), name + " is not the build's own")
     result = run([os.path.join(prefix, "bin/echo-maze"), "--version"])
     check(result.returncode == 0, "the installed game does not run: " + result.stderr)
+
+
+def bitmap_rows(path):
+    """The rows, top first, of an 8-bit palette BMP as RGB bytes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    header, = struct.unpack_from("<I", data, 14)
+    palette = data[14 + header:offset]
+    stride = (width + 3) // 4 * 4
+    rows = []
+    for y in range(abs(height)):
+        line = data[offset + y * stride:offset + y * stride + width]
+        rows.append(b"".join(bytes((palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]))
+                             for i in line))
+    return rows[::-1] if height > 0 else rows
 
 
 def listing(folder):

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
-  if ((argc != 2 && !icons) || std::string(argv[1]) == "--help") {
+  if ((argc != 2 && !icons) || (!icons && std::string(argv[1]).rfind("--", 0) == 0)) {
     std::fprintf(stderr,
                  "usage: art-gen DIRECTORY\n"
                  "       art-gen --icons DIRECTORY\n"
