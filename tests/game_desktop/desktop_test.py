@@ -760,9 +760,10 @@ def watch_pulse(args, desktop, root, options, pulse_at, picture_box):
     # A click is one frame in five: the pulse cannot be up most of the time.
     check(len(with_pulse) < len(without), "the pulse was up in %d of %d captures"
           % (len(with_pulse), len(with_pulse) + len(without)))
-    # The picture itself is the same with and without the pulse.
-    width, height, on = read_xwd(with_pulse[0])
-    _, _, off = read_xwd(without[0])
+    # The picture itself is the same with and without the pulse (the last
+    # captures: by then any fade of a slow start is long over).
+    width, height, on = read_xwd(with_pulse[-1])
+    _, _, off = read_xwd(without[-1])
     left, top, right, bottom = picture_box(width, height)
     for y in range(top, bottom, 7):
         for x in range(left, right, 7):
