@@ -25,3 +25,23 @@ int PulseRects(const ScaleLayout& layout, int outWidth, int outHeight, SDL_Rect*
   rects[0] = {outWidth - side, 0, side, side};
   return side > 0 ? 1 : 0;
 }
+
+bool PictureRowsUnder(const ScaleLayout& layout, int sourceHeight, const SDL_Rect* rects,
+                      int count, int& firstRow, int& lastRow) {
+  const SDL_Rect picture = {layout.x, layout.y, layout.width, layout.height};
+  bool under = false;
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect overlap;
+    if (layout.height <= 0 || !SDL_IntersectRect(&rects[i], &picture, &overlap)) continue;
+    // Output rows to the source rows they show, whatever the scale: a
+    // shrunk picture shows several source rows in one output row.
+    const int end = overlap.y + overlap.h - layout.y;
+    const int top = (overlap.y - layout.y) * sourceHeight / layout.height;
+    const int bottom =
+        std::min(sourceHeight - 1, (end * sourceHeight + layout.height - 1) / layout.height - 1);
+    firstRow = under ? std::min(firstRow, top) : top;
+    lastRow = under ? std::max(lastRow, bottom) : bottom;
+    under = true;
+  }
+  return under;
+}

@@ -18,3 +18,9 @@ constexpr Uint8 kPulseRed = 255, kPulseGreen = 176, kPulseBlue = 0;
 // Fills rects (room for 4) with the pulse's rectangles for a window of
 // outWidth x outHeight showing the picture at layout; returns their number.
 int PulseRects(const ScaleLayout& layout, int outWidth, int outHeight, SDL_Rect* rects);
+
+// The rows of a sourceHeight-row picture at layout that lie under the pulse's
+// rectangles, for putting the picture back when the pulse goes; false when
+// the pulse lies wholly outside the picture.
+bool PictureRowsUnder(const ScaleLayout& layout, int sourceHeight, const SDL_Rect* rects,
+                      int count, int& firstRow, int& lastRow);

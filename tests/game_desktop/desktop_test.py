@@ -107,8 +107,13 @@ class Desktop:
         self.xdotool("keydown", "--window", window, key)
 
     def key_up(self, window, key):
-        # The window may be gone by now.
-        self.xdotool("keyup", "--window", window, key, check_result=False)
+        # xdotool presses a key of the focused window through XTEST; once the
+        # window is gone, only a release without one lets go of it, or the
+        # next game on this server would start with the key held.
+        result = subprocess.run(["xdotool", "keyup", "--window", window, key], env=self.env,
+                                capture_output=True, text=True, timeout=10)
+        if result.returncode != 0:
+            self.xdotool("keyup", key, check_result=False)
 
     def capture(self, window):
         result = subprocess.run(["xwd", "-silent", "-id", window], env=self.env,
@@ -773,7 +778,7 @@ def watch_pulse(args, desktop, root, options, pulse_at, picture_box):
     _, _, second = read_png(os.path.join(cwd, "echo-maze-0002.png"))
     check(first == second, "two pictures of a still game differ")
     check(all(bytes(AMBER) not in row for row in first), "a saved picture has the pulse's amber")
-    return with_pulse, without
+    return with_pulse, without, first
 
 
 def case_visual_clicks_ring(args, desktop, root):
@@ -783,8 +788,8 @@ def case_visual_clicks_ring(args, desktop, root):
         return (width - 1280) // 2 - 2, height // 2
     def picture(width, height):
         return (width - 1280) // 2, (height - 960) // 2, (width + 1280) // 2, (height + 960) // 2
-    with_pulse, without = watch_pulse(args, desktop, root, ["--fullscreen", "--visual-clicks"],
-                                      ring_at, picture)
+    with_pulse, without, _ = watch_pulse(args, desktop, root, ["--fullscreen", "--visual-clicks"],
+                                         ring_at, picture)
     width, height, off = read_xwd(without[0])
     check(off(*ring_at(width, height)) == (0, 0, 0), "the border is not black between clicks")
     _, _, on = read_xwd(with_pulse[0])
@@ -802,7 +807,15 @@ def case_visual_clicks_lamp(args, desktop, root):
         return width - 3, 3
     def picture(width, height):
         return 0, 20, width - 20, height
-    watch_pulse(args, desktop, root, ["--visual-clicks", "--scale=1"], lamp_at, picture)
+    with_pulse, without, saved = watch_pulse(args, desktop, root, ["--visual-clicks", "--scale=1"],
+                                             lamp_at, picture)
+    # Between clicks the corner shows the picture again, as saved.
+    width, height, off = read_xwd(without[-1])
+    check((width, height) == (640, 480), "the window is %dx%d" % (width, height))
+    for y in range(0, 20):
+        for x in range(width - 20, width):
+            check(off(x, y) == tuple(saved[y][3 * x:3 * x + 3]),
+                  "the corner at %d,%d is not the picture between clicks" % (x, y))
 
 
 def case_gamepad_level(args, desktop, root):

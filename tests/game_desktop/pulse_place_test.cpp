@@ -57,6 +57,33 @@ TEST(PulsePlace, ARingInTheBorderThatNeverTouchesThePicture) {
   }
 }
 
+TEST(PulsePlace, TheRowsUnderTheLampAreThePicturesTopRows) {
+  struct Case {
+    int outWidth, outHeight, firstRow, lastRow;
+  };
+  const Case cases[] = {
+      {640, 480, 0, kPulseLamp - 1},       // 1x: one row per row
+      {1280, 960, 0, kPulseLamp / 2 - 1},  // 2x: two output rows per row
+      {320, 240, 0, 2 * kPulseLamp - 1},   // shrunk: two rows per output row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.outWidth));
+    const ScaleLayout layout = ComputeScaleLayout(640, 480, c.outWidth, c.outHeight);
+    SDL_Rect rects[4];
+    const int count = PulseRects(layout, c.outWidth, c.outHeight, rects);
+    int first = -1, last = -1;
+    ASSERT_TRUE(PictureRowsUnder(layout, 480, rects, count, first, last));
+    EXPECT_EQ(first, c.firstRow);
+    EXPECT_EQ(last, c.lastRow);
+  }
+  // The ring lies outside the picture: nothing under it.
+  const ScaleLayout bordered = ComputeScaleLayout(640, 480, 1920, 1080);
+  SDL_Rect rects[4];
+  const int count = PulseRects(bordered, 1920, 1080, rects);
+  int first, last;
+  EXPECT_FALSE(PictureRowsUnder(bordered, 480, rects, count, first, last));
+}
+
 TEST(PulsePlace, ATinyWindowGetsALampThatFits) {
   const ScaleLayout layout = ComputeScaleLayout(640, 480, 8, 6);
   SDL_Rect rect;
