@@ -15,7 +15,7 @@
 #include <cstring>
 #include <thread>
 
-#include "game/play/game_state.h"
+#include "game/play/frame_loop.h"
 #include "platform/machine.h"
 #include "tests/game_desktop/virtual_pad.h"
 
