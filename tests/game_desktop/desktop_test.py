@@ -481,9 +481,9 @@ def case_title_picture(args, desktop, root):
     check(lit > 1000, "the title picture is almost black")
 
 
-def read_xwd(dump):
-    """(width, height, rows of RGB bytes) of a window dumped by xwd in a
-    TrueColor visual of 32 bits per pixel."""
+def xwd_layout(dump):
+    """(width, height, byte order, bytes per line, pixels) of a window dumped
+    by xwd in a TrueColor visual of 32 bits per pixel."""
     check(len(dump) >= 100, "xwd gave no picture")
     header = struct.unpack(">25I", dump[:100])
     header_size, width, height = header[0], header[4], header[5]
@@ -493,7 +493,12 @@ def read_xwd(dump):
           "xwd: %d bits per pixel, masks %s" % (bits_per_pixel, masks))
     pixels = dump[header_size + 12 * colours:]
     check(len(pixels) >= bytes_per_line * height, "xwd: the picture is cut short")
-    order = "<" if byte_order == 0 else ">"
+    return width, height, "<" if byte_order == 0 else ">", bytes_per_line, pixels
+
+
+def read_xwd(dump):
+    """(width, height, rows of RGB bytes) of a window dumped by xwd."""
+    width, height, order, bytes_per_line, pixels = xwd_layout(dump)
     rows = []
     for y in range(height):
         line = struct.unpack_from("%s%dI" % (order, width), pixels, y * bytes_per_line)
@@ -615,19 +620,13 @@ def window_size(desktop, window):
     return size.get("Width"), size.get("Height")
 
 
-def read_xwd(data):
-    """(width, height, pixel(x, y) -> (r, g, b)) of a 24/32-bit xwd dump."""
-    check(len(data) > 100, "no window picture")
-    fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits, line = fields[7], fields[11], fields[12]
-    colours = fields[19]
-    check(bits == 32, "xwd: %d bits per pixel" % bits)
-    start = header_size + colours * 12
-    order = "<" if byte_order == 0 else ">"
+def xwd_pixels(dump):
+    """(width, height, pixel(x, y) -> (r, g, b)) of a window dumped by xwd,
+    reading only the pixels asked for."""
+    width, height, order, bytes_per_line, pixels = xwd_layout(dump)
 
     def pixel(x, y):
-        (value,) = struct.unpack_from(order + "I", data, start + y * line + x * 4)
+        (value,) = struct.unpack_from(order + "I", pixels, y * bytes_per_line + x * 4)
         return (value >> 16) & 255, (value >> 8) & 255, value & 255
     return width, height, pixel
 
@@ -751,7 +750,7 @@ def watch_pulse(args, desktop, root, options, pulse_at, picture_box):
     with_pulse, without = [], []
     for _ in range(80):
         shot = desktop.capture(window)
-        width, height, pixel = read_xwd(shot)
+        width, height, pixel = xwd_pixels(shot)
         x, y = pulse_at(width, height)
         (with_pulse if pixel(x, y) == AMBER else without).append(shot)
     desktop.tap(window, "F12")
@@ -767,8 +766,8 @@ def watch_pulse(args, desktop, root, options, pulse_at, picture_box):
           % (len(with_pulse), len(with_pulse) + len(without)))
     # The picture itself is the same with and without the pulse (the last
     # captures: by then any fade of a slow start is long over).
-    width, height, on = read_xwd(with_pulse[-1])
-    _, _, off = read_xwd(without[-1])
+    width, height, on = xwd_pixels(with_pulse[-1])
+    _, _, off = xwd_pixels(without[-1])
     left, top, right, bottom = picture_box(width, height)
     for y in range(top, bottom, 7):
         for x in range(left, right, 7):
@@ -790,9 +789,9 @@ def case_visual_clicks_ring(args, desktop, root):
         return (width - 1280) // 2, (height - 960) // 2, (width + 1280) // 2, (height + 960) // 2
     with_pulse, without, _ = watch_pulse(args, desktop, root, ["--fullscreen", "--visual-clicks"],
                                          ring_at, picture)
-    width, height, off = read_xwd(without[0])
+    width, height, off = xwd_pixels(without[0])
     check(off(*ring_at(width, height)) == (0, 0, 0), "the border is not black between clicks")
-    _, _, on = read_xwd(with_pulse[0])
+    _, _, on = xwd_pixels(with_pulse[0])
     x0, y0, x1, y1 = picture(width, height)
     check(on(x0 + 1280 // 2, y0 - 2) == AMBER and on(x1 + 2, y0 + 10) == AMBER,
           "the ring does not go round the picture")
@@ -810,7 +809,7 @@ def case_visual_clicks_lamp(args, desktop, root):
     with_pulse, without, saved = watch_pulse(args, desktop, root, ["--visual-clicks", "--scale=1"],
                                              lamp_at, picture)
     # Between clicks the corner shows the picture again, as saved.
-    width, height, off = read_xwd(without[-1])
+    width, height, off = xwd_pixels(without[-1])
     check((width, height) == (640, 480), "the window is %dx%d" % (width, height))
     for y in range(0, 20):
         for x in range(width - 20, width):
