@@ -11,9 +11,8 @@ game=$(realpath "${1:-$root/build/normal/game/game}")
 seconds=${2:-10}
 runs=${3:-5}
 data=$(cd "$(dirname "$game")/../data" && pwd)
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "visual-clicks-cpu: $tool is missing" >&2; exit 1; }
-done
+source "$root/bench/desktop_lib.sh"
+need_tools visual-clicks-cpu Xvfb xdotool python3
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -25,13 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_CONFIG_HOME="$work/config"  # the runs remember nothing
+start_desktop "$work"
 
 cp "$data"/tex*.bmp "$work/"
 python3 - "$work" <<'PY'
