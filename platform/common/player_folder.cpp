@@ -132,7 +132,12 @@ std::string ShippedDataFolder() {
   std::string path(program);
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
-  std::string data = path.substr(0, slash) + "/../share/" + kFolderName;
+  const std::string folder = path.substr(0, slash);
+  // A command in bin/, or a program of Echo Maze's own in libexec/echo-maze/.
+  const std::string own = std::string("/") + kFolderName;
+  const bool inOwnFolder =
+      folder.size() > own.size() && folder.compare(folder.size() - own.size(), own.size(), own) == 0;
+  const std::string data = folder + (inOwnFolder ? "/../.." : "/..") + "/share/" + kFolderName;
   char resolved[PATH_MAX];
   if (realpath(data.c_str(), resolved) == nullptr) return "";
   struct stat status;

@@ -15,8 +15,14 @@ namespace {
 
 constexpr char kProgram[] = "echo-maze-setup";
 
+// --window and --terminal choose the machine; the launcher acts on them
+// (setup/launcher.cpp), and the machine that runs accepts them as said.
+enum Option { kWindow = 1, kTerminal };
+
 const struct option kOptions[] = {
     {"dir", required_argument, nullptr, kOptionDir},
+    {"window", no_argument, nullptr, kWindow},
+    {"terminal", no_argument, nullptr, kTerminal},
     {"help", no_argument, nullptr, kOptionHelp},
     {"version", no_argument, nullptr, kOptionVersion},
     {nullptr, 0, nullptr, 0},
@@ -30,6 +36,9 @@ void PrintHelp() {
       "\n"
       "      --dir=DIR   work on the game's files in DIR; the default is the\n"
       "                  player's folder, $XDG_DATA_HOME/echo-maze\n"
+      "      --window    run in a window of its own (the default without a\n"
+      "                  terminal)\n"
+      "      --terminal  run in the terminal (the default in one)\n"
       "      --help      show this help and exit\n"
       "      --version   show the version and exit\n",
       kProgram);
@@ -44,7 +53,6 @@ const char* ParseOptions(int argc, char** argv) {
   }
   return dir;
 }
-
 
 }  // namespace
 
