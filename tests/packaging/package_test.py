@@ -13,10 +13,10 @@ folder          the player's folder of an installed game: made 0700, filled
                 a folder without the pictures
 install_prefix  `cmake --install --prefix`: the files and where they go
 deb             as root: the package built, lintian, `apt-get install
-                ./echo-maze_*.deb`, game and setup started from their menu
-                entries as a user without privileges in a fresh home under
-                Xvfb and openbox, the player's folder looked at, the package
-                removed again
+                ./echo-maze_*.deb`, game and setup (in its window) started
+                from their menu entries as a user without privileges in a
+                fresh home under Xvfb and openbox, the player's folder looked
+                at, the package removed again
 
 Exits 77 (skipped) when a tool is missing, or for deb when not root.
 """
@@ -72,6 +72,10 @@ def run(command, **kwargs):
     return subprocess.run(command, **kwargs)
 
 
+# Standard input that is no terminal, and no controlling terminal either.
+NO_TERMINAL = {"stdin": subprocess.DEVNULL, "start_new_session": True}
+
+
 def clean_env(home, **extra):
     """A player's environment: a fresh home, no display, no XDG folders."""
     env = {name: value for name, value in os.environ.items()
@@ -87,13 +91,22 @@ def clean_env(home, **extra):
 def case_options(args, root):
     game, setup = args.installed_game, args.installed_setup
     env = clean_env(root)
-    for program, name in ((game, "echo-maze"), (setup, "echo-maze-setup")):
-        result = run([program, "--help"], env=env)
+    # No display and no terminal (standard input is none, and no controlling
+    # terminal): setup's launcher would choose its window, which must answer
+    # without opening one; --terminal must answer without taking a screen.
+    for program, name, extra in ((game, "echo-maze", []), (setup, "echo-maze-setup", []),
+                                 (setup, "echo-maze-setup", ["--window"]),
+                                 (setup, "echo-maze-setup", ["--terminal"])):
+        result = run([program, *extra, "--help"], env=env, **NO_TERMINAL)
         check(result.returncode == 0 and result.stdout.startswith("Usage: %s [OPTION]..." % name),
-              "%s --help: %d %r" % (name, result.returncode, result.stdout[:80]))
+              "%s %s --help: %d %r %r" % (name, extra, result.returncode, result.stdout[:80],
+                                          result.stderr))
         check("--dir=DIR" in result.stdout and "--version" in result.stdout,
               name + " --help does not list --dir and --version")
-        result = run([program, "--version"], env=env)
+        if program == setup:
+            check("--window" in result.stdout and "--terminal" in result.stdout,
+                  "setup's --help does not list --window and --terminal")
+        result = run([program, "--version", *extra], env=env, **NO_TERMINAL)
         check(result.returncode == 0 and result.stdout.startswith(name + " ")
               and result.stdout.count("\n") == 1, "%s --version: %r" % (name, result.stdout))
     bad = [
@@ -114,12 +127,16 @@ def case_options(args, root):
         (setup, ["--fullscreen"], "unknown option '--fullscreen'"),
         (setup, ["--dir"], "option '--dir' needs a value"),
         (setup, ["map1.map"], "unexpected argument 'map1.map'"),
+        (setup, ["--window", "--bogus"], "unknown option '--bogus'"),
+        (setup, ["--terminal", "--scale=2"], "unknown option '--scale'"),
+        (setup, ["--window=yes"], "option '--window' takes no value"),
+        (setup, ["--", "--window"], "unexpected argument '--window'"),
     ]
     for program, words, message in bad:
         name = os.path.basename(program)
         # A display that cannot be reached: had the program gone on to open
         # a window, it would say so instead.
-        result = run([program, *words], env=dict(env, DISPLAY=":9999"), cwd=root)
+        result = run([program, *words], env=dict(env, DISPLAY=":9999"), cwd=root, **NO_TERMINAL)
         lines = result.stderr.splitlines()
         what = "%s %s" % (name, " ".join(words))
         check(result.returncode == 64, "%s: exit code %d, not 64" % (what, result.returncode))
@@ -187,6 +204,7 @@ def case_install_prefix(args, root):
     found = sorted(os.path.relpath(os.path.join(d, f), prefix)
                    for d, _, files in os.walk(prefix) for f in files)
     wanted = ["bin/echo-maze", "bin/echo-maze-setup",
+              "libexec/echo-maze/setup-terminal", "libexec/echo-maze/setup-window",
               "share/applications/echo-maze.desktop",
               "share/applications/echo-maze-setup.desktop",
               "share/doc/echo-maze/changelog.gz", "share/doc/echo-maze/copyright",
@@ -311,11 +329,25 @@ def case_folder(args, root):
           and blocked in result.stderr and len(result.stderr.splitlines()) == 1,
           "an impossible folder: %d %r" % (result.returncode, result.stderr))
 
-    # Setup works on the same folder: --help and --version need none, and a
-    # bad folder is refused before the terminal is taken.
-    result = run([setup, "--dir", os.path.join(blocked, "inside")], env=clean_env(home))
-    check(result.returncode == 1 and "echo-maze-setup: " in result.stderr,
-          "setup with an impossible folder: %d %r" % (result.returncode, result.stderr))
+    # Setup works on the same folder: started from a menu (no terminal) with
+    # no display it has made and filled the player's folder before it says
+    # it has no window.
+    home3 = os.path.join(root, "home3")
+    os.makedirs(home3)
+    result = run([setup], env=clean_env(home3), cwd="/", **NO_TERMINAL)
+    check(result.returncode == 1 and "no display" in result.stderr,
+          "setup without a display: %d %r" % (result.returncode, result.stderr))
+    check(listing(os.path.join(home3, ".local/share/echo-maze")) == sorted(SHIPPED),
+          "setup did not make the player's folder")
+    # --help and --version need no folder, and a bad folder is refused before
+    # the window or the terminal is taken.
+    for choice in ("--window", "--terminal"):
+        result = run([setup, choice, "--dir", os.path.join(blocked, "inside")],
+                     env=clean_env(home), **NO_TERMINAL)
+        check(result.returncode == 1 and result.stderr.startswith("echo-maze-setup: ")
+              and len(result.stderr.splitlines()) == 1,
+              "setup %s with an impossible folder: %d %r" % (choice, result.returncode,
+                                                             result.stderr))
 
     # The game from the build tree stays in the current folder; without the
     # pictures it says where it looked, what is missing and what to do.
@@ -388,7 +420,7 @@ def case_deb(args, root):
     if os.geteuid() != 0:
         raise Skip("installing the package needs root")
     need("apt-get", "dpkg-deb", "lintian", "Xvfb", "openbox", "xdotool", "xprop", "xwininfo",
-         "setpriv", "tmux")
+         "setpriv")
     build = os.path.join(args.build, "package")
     result = run(["bash", os.path.join(args.source, "scripts/package.sh"), build], timeout=900)
     check(result.returncode == 0, "package.sh failed:\n%s%s" % (result.stdout, result.stderr))
@@ -424,7 +456,8 @@ def case_deb(args, root):
                               "echo-maze"], timeout=1200,
                              env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
         check(result.returncode == 0, "apt-get purge:\n%s%s" % (result.stdout, result.stderr))
-        for path in ("/usr/bin/echo-maze", "/usr/bin/echo-maze-setup", "/usr/share/echo-maze",
+        for path in ("/usr/bin/echo-maze", "/usr/bin/echo-maze-setup", "/usr/libexec/echo-maze",
+                     "/usr/share/echo-maze",
                      "/usr/share/applications/echo-maze.desktop"):
             check(not os.path.exists(path), path + " is still there after the removal")
 
@@ -473,30 +506,36 @@ def play_installed(root):
         with open(settings) as f:
             check("fullscreen=yes" in f.read().split(), "the settings do not say fullscreen")
 
-        # Setup from its menu entry, in a terminal, on the same folder: Up
+        # Setup from its menu entry, in its own window, on the same folder: Up
         # and Enter save and quit, which writes VESK.CFG there.
         words, terminal = exec_line("/usr/share/applications/echo-maze-setup.desktop")
-        check(words[0] == "echo-maze-setup", "setup's entry runs %s" % words)
-        socket = "echo-package-%d" % os.getpid()
-        tmux = ["tmux", "-L", socket, "-f", "/dev/null"]
-        command = " ".join(shlex.quote(w)
-                           for w in as_user(user, home, words, desktop.display, "screen"))
-        run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", command + "; sleep 30"])
+        check(not terminal and words == ["echo-maze-setup", "--window"],
+              "setup's entry runs %s (terminal %s)" % (words, terminal))
+        log = open(os.path.join(root, "setup.log"), "w+")
+        setup = subprocess.Popen(as_user(user, home, words, desktop.display), stdout=log,
+                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                 start_new_session=True)
         try:
-            end = time.time() + 30
-            screen = ""
-            while time.time() < end and "Echo Maze - ustawienia" not in screen:
+            window = desktop.window_of_class("echo-maze-setup")
+            props = desktop.tool("xprop", "-id", window, "WM_CLASS", "WM_NAME",
+                                 "_NET_WM_ICON").stdout
+            check('"echo-maze-setup"' in props.split("WM_CLASS")[1].splitlines()[0],
+                  "setup's window class: " + props.splitlines()[0])
+            check('"Echo Maze Setup"' in props, "setup's window title: " + props)
+            check("Icon (64 x 64)" in props, "setup's window has no 64 x 64 icon")
+            desktop.tool("xdotool", "windowactivate", "--sync", window)
+            time.sleep(1.0)
+            for key in ("Up", "Return"):
+                desktop.tool("xdotool", "key", key)
                 time.sleep(0.3)
-                screen = run(tmux + ["capture-pane", "-p"]).stdout
-            check("Echo Maze - ustawienia" in screen, "setup's menu did not show:\n" + screen)
-            run(tmux + ["send-keys", "Up"])
-            time.sleep(0.5)
-            run(tmux + ["send-keys", "Enter"])
-            end = time.time() + 20
-            while time.time() < end and "VESK.CFG" not in listing(folder):
-                time.sleep(0.3)
+            code = setup.wait(timeout=30)
         finally:
-            run(tmux + ["kill-server"])
+            if setup.poll() is None:
+                setup.kill()
+                setup.wait()
+        log.seek(0)
+        output = log.read()
+        check(code == 0, "setup ended with %s:\n%s" % (code, output))
         check("VESK.CFG" in listing(folder), "setup wrote no VESK.CFG into the player's folder: %s"
               % listing(folder))
         check(os.stat(os.path.join(folder, "VESK.CFG")).st_uid == user.pw_uid,

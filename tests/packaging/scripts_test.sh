@@ -42,11 +42,15 @@ for word in bogus "game extra" "setup --scale 2 more"; do
   [ ! -e "$work/cmake-ran" ] || fail "play.sh $word built before checking its words"
 done
 
+# Every build package is missing where the fake dpkg-query answers.
+build_line="apt-get install -y cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev"
+build_line+=" zlib1g-dev console-setup-linux unifont"
+
 # Missing packages, no sudo on the machine: the line to run as root.
 out=$(as_player "$bin" "$source_dir/scripts/deps.sh" build 2>&1)
 code=$?
 [ "$code" -eq 1 ] || fail "deps.sh without packages: exit code $code"
-echo "$out" | grep -qx "  apt-get update && apt-get install -y cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev" ||
+echo "$out" | grep -qx "  apt-get update && $build_line" ||
   fail "deps.sh without sudo said: $out"
 echo "$out" | grep -q sudo && fail "deps.sh offered sudo where there is none: $out"
 
@@ -54,7 +58,7 @@ echo "$out" | grep -q sudo && fail "deps.sh offered sudo where there is none: $o
 printf '#!/bin/sh\nexit 0\n' > "$bin/sudo"
 chmod 755 "$bin/sudo"
 out=$(as_player "$bin" "$source_dir/scripts/deps.sh" build 2>&1)
-echo "$out" | grep -qx "  sudo apt-get update && sudo apt-get install -y cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev" ||
+echo "$out" | grep -qx "  sudo apt-get update && sudo $build_line" ||
   fail "deps.sh with sudo said: $out"
 
 # play.sh stops there too, before building.
