@@ -482,7 +482,10 @@ uint8_t* MachineFrameBuffer() { return frameBuffer; }
 void MachineSetTextMode() {
   TextModeStart();
   if (window != nullptr && !hidden) {
-    // The same window goes on showing the text screen.
+    // The same window goes on showing the text screen. How the player left
+    // the game's picture is what is remembered (DestroyWindow does not see
+    // this window).
+    CurrentSettings().fullscreen = Fullscreen();
     SDL_Window* kept = window;
     window = nullptr;
     DestroyWindow();
