@@ -68,7 +68,18 @@ class Desktop:
         if window_manager:
             self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(0.5)
+            self.wait_window_manager()
+
+    def wait_window_manager(self, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True, timeout=10)
+            if "window id" in probe.stdout:
+                return
+            time.sleep(0.1)
+        self.close()
+        raise Failure("the window manager did not start")
 
     def close(self):
         if self.manager is not None:

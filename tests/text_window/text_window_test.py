@@ -42,25 +42,10 @@ check = desktop_test.check
 class Desktop(desktop_test.Desktop):
     """The game tests' X server, with a window manager on it."""
 
-    def __init__(self):
-        super().__init__()
+    def __init__(self, root):
+        super().__init__(root, window_manager=True)
         for name in ("ECHO_MAZE_END_SCREEN_SECONDS", "ECHO_MAZE_TIME_OF_DAY"):
             self.env.pop(name, None)
-        self.manager = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        end = time.time() + 10
-        while time.time() < end:
-            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                   capture_output=True, text=True, timeout=10)
-            if "window id" in probe.stdout:
-                return
-            time.sleep(0.1)
-        raise Failure("the window manager did not start")
-
-    def close(self):
-        self.manager.terminate()
-        self.manager.wait()
-        super().close()
 
     def find(self, title):
         found = self.xdotool("search", "--name", "^%s$" % title, check_result=False).split()
@@ -624,7 +609,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     FONT = text_picture.Font()
     root = tempfile.mkdtemp(prefix="echo-text-window-")
-    desktop = Desktop()
+    desktop = Desktop(root)
     try:
         CASES[args.case](args, desktop, root)
     except Failure as failure:
