@@ -188,6 +188,11 @@ def case_setup_flow(args, desktop, root):
 
     process = start_setup(args, desktop, window_dir)
     window = desktop.wait_window(SETUP_TITLE)
+    # Desktops match the window with setup's menu entry by its class.
+    props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"], env=desktop.env,
+                           capture_output=True, text=True, timeout=10).stdout
+    check('"echo-maze-setup", "echo-maze-setup"' in props, "setup's window class: " + props[:200])
+    check("Icon (64 x 64)" in props, "setup's window has not the game's icon")
     shown = 0
     for word, key in SETUP_RUN:
         if word == "dump":
