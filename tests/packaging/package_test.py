@@ -462,6 +462,35 @@ def case_deb(args, root):
             check(not os.path.exists(path), path + " is still there after the removal")
 
 
+def run_from_entry(desktop, user, home, log_path, words, wm_class, title, act):
+    """Runs a menu entry's command as user until it ends; act(window) drives
+    its window, once the window is checked for its class, title and icon.
+    Returns the exit code and what the program printed."""
+    with open(log_path, "w+") as log:
+        process = subprocess.Popen(as_user(user, home, words, desktop.display), stdout=log,
+                                   stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                   start_new_session=True,
+                                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        try:
+            window = desktop.window_of_class(wm_class)
+            props = desktop.tool("xprop", "-id", window, "WM_CLASS", "WM_NAME",
+                                 "_NET_WM_ICON").stdout
+            check('"%s"' % wm_class in props.split("WM_CLASS")[1].splitlines()[0],
+                  "%s: the window's class: %s" % (words[0], props.splitlines()[0]))
+            check('WM_NAME(STRING) = "%s"' % title in props,
+                  "%s: the window's title: %s" % (words[0], props))
+            check("_NET_WM_ICON(CARDINAL)" in props and "Icon (64 x 64)" in props,
+                  "%s: the window has no 64 x 64 icon" % words[0])
+            act(window)
+            code = process.wait(timeout=60)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        log.seek(0)
+        return code, log.read()
+
+
 def play_installed(root):
     user = pwd.getpwnam("nobody")
     home = os.path.join(root, "player")
@@ -475,28 +504,15 @@ def play_installed(root):
         # the entry names; Alt+Enter goes fullscreen, Esc ends the game.
         words, terminal = exec_line("/usr/share/applications/echo-maze.desktop")
         check(not terminal and words[0] == "echo-maze", "the game's entry runs %s" % words)
-        log = open(os.path.join(root, "game.log"), "w+")
-        game = subprocess.Popen(as_user(user, home, words, desktop.display), stdout=log,
-                                stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
-        try:
-            window = desktop.window_of_class("echo-maze")
-            props = desktop.tool("xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON").stdout
-            check('"echo-maze"' in props.split("WM_CLASS")[1].splitlines()[0],
-                  "the window's class: " + props.splitlines()[0])
-            check("_NET_WM_ICON(CARDINAL)" in props and "Icon (64 x 64)" in props,
-                  "the window has no 64 x 64 icon")
+
+        def fullscreen_and_esc(window):
             time.sleep(1.0)
             desktop.tool("xdotool", "key", "--window", window, "alt+Return")
             time.sleep(1.0)
             desktop.tool("xdotool", "keydown", "--window", window, "Escape")
-            code = game.wait(timeout=60)
-        finally:
-            if game.poll() is None:
-                game.kill()
-                game.wait()
-        log.seek(0)
-        output = log.read()
+
+        code, output = run_from_entry(desktop, user, home, os.path.join(root, "game.log"), words,
+                                      "echo-maze", "Echo Maze", fullscreen_and_esc)
         check(code == 0 and "Echo Maze" in output, "the game ended with %s:\n%s" % (code, output))
         check(stat.S_IMODE(os.stat(folder).st_mode) == 0o700, "the player's folder is not 0700")
         check(os.stat(folder).st_uid == user.pw_uid, "the player's folder is not the player's")
@@ -511,30 +527,16 @@ def play_installed(root):
         words, terminal = exec_line("/usr/share/applications/echo-maze-setup.desktop")
         check(not terminal and words == ["echo-maze-setup", "--window"],
               "setup's entry runs %s (terminal %s)" % (words, terminal))
-        log = open(os.path.join(root, "setup.log"), "w+")
-        setup = subprocess.Popen(as_user(user, home, words, desktop.display), stdout=log,
-                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                 start_new_session=True)
-        try:
-            window = desktop.window_of_class("echo-maze-setup")
-            props = desktop.tool("xprop", "-id", window, "WM_CLASS", "WM_NAME",
-                                 "_NET_WM_ICON").stdout
-            check('"echo-maze-setup"' in props.split("WM_CLASS")[1].splitlines()[0],
-                  "setup's window class: " + props.splitlines()[0])
-            check('"Echo Maze Setup"' in props, "setup's window title: " + props)
-            check("Icon (64 x 64)" in props, "setup's window has no 64 x 64 icon")
+
+        def save_and_quit(window):
             desktop.tool("xdotool", "windowactivate", "--sync", window)
             time.sleep(1.0)
             for key in ("Up", "Return"):
                 desktop.tool("xdotool", "key", key)
                 time.sleep(0.3)
-            code = setup.wait(timeout=30)
-        finally:
-            if setup.poll() is None:
-                setup.kill()
-                setup.wait()
-        log.seek(0)
-        output = log.read()
+
+        code, output = run_from_entry(desktop, user, home, os.path.join(root, "setup.log"), words,
+                                      "echo-maze-setup", "Echo Maze Setup", save_and_quit)
         check(code == 0, "setup ended with %s:\n%s" % (code, output))
         check("VESK.CFG" in listing(folder), "setup wrote no VESK.CFG into the player's folder: %s"
               % listing(folder))
