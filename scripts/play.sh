@@ -38,7 +38,8 @@ if ! log=$(cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_
   exit 1
 fi
 # make's own progress lines, "[ 42%] Building ...", show how far it is.
-cmake --build "$build" -j "$(nproc)" --target game setup art default_maps
+# setup is the launcher; the two machines it starts are built beside it.
+cmake --build "$build" -j "$(nproc)" --target game setup setup-window setup-terminal art default_maps
 
 run_dir=${ECHO_MAZE_RUN_DIR:-"$root/run"}
 mkdir -p "$run_dir"
