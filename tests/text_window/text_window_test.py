@@ -255,6 +255,43 @@ def case_setup_close(args, desktop, root):
         check(files_of(cwd) == before, "closed in the %s: files changed" % name)
 
 
+def case_setup_screenshot_keys(args, desktop, root):
+    # F12 saves the text screen as it is shown, 720 x 400 (a window at 1x
+    # shows it pixel for pixel), each time under a new name; setup itself
+    # ignores the key and goes on. Closed, it writes nothing but the
+    # pictures. (PrintScreen is the window manager's here: openbox binds it,
+    # as desktops do, which is why F12 is there.)
+    cwd = os.path.join(root, "shots")
+    os.makedirs(cwd)
+    process = start_setup(args, desktop, cwd)
+    window = desktop.wait_window(SETUP_TITLE)
+    desktop.wait_still(window)
+    shown = desktop.capture_rgb(window)
+    check(shown is not None and shown[:2] == (720, 400), "setup's window is not 720 x 400")
+    desktop.tap(window, "F12")
+    desktop.tap(window, "F12")
+    end = time.time() + 10
+    names = ["echo-maze-0001.png", "echo-maze-0002.png"]
+    while time.time() < end and not all(os.path.exists(os.path.join(cwd, n)) for n in names):
+        time.sleep(0.1)
+    time.sleep(0.3)
+    for name in names:
+        check(os.path.exists(os.path.join(cwd, name)), "no %s in %s" % (name, sorted(os.listdir(cwd))))
+        check(desktop_test.read_png(os.path.join(cwd, name)) == shown,
+              "%s is not the screen the window showed" % name)
+    check(desktop.capture_rgb(window) == shown, "setup acted on F12")
+    desktop.keys(window, "Down")
+    end = time.time() + 10
+    while time.time() < end and desktop.capture_rgb(window) == shown:
+        time.sleep(0.1)
+    check(desktop.capture_rgb(window) != shown, "setup took no key after the pictures")
+    close_window(args, desktop, window)
+    code, out, err = finish(process, timeout=15)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check(sorted(files_of(cwd)) == names, "setup left %s" % sorted(files_of(cwd)))
+    check(err.count("picture saved as") == 2, "the pictures were not named: " + err)
+
+
 def case_setup_repeat(args, desktop, root):
     # A held key repeats at the desktop's rate: Right held on the frequency
     # steps it many times.
@@ -583,6 +620,7 @@ CASES = {
     "setup_flow": case_setup_flow,
     "setup_scaled": case_setup_scaled,
     "setup_close": case_setup_close,
+    "setup_screenshot_keys": case_setup_screenshot_keys,
     "setup_errors": case_setup_errors,
     "setup_repeat": case_setup_repeat,
     "setup_stop": case_setup_stop,
