@@ -17,8 +17,8 @@ jobs=$(nproc)
 echo "Building the package in $build ..." >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j "$jobs" --target echo-maze echo-maze-setup setup-window setup-terminal art icons \
-  default_maps compressed_docs >/dev/null
+cmake --build "$build" -j "$jobs" --target echo-maze echo-maze-setup setup-window setup-terminal \
+  art icons default_maps compressed_docs >/dev/null
 rm -f "$build"/echo-maze_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$build"/echo-maze_*.deb

@@ -39,7 +39,8 @@ if ! log=$(cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_
 fi
 # make's own progress lines, "[ 42%] Building ...", show how far it is.
 # setup is the launcher; the two machines it starts are built beside it.
-cmake --build "$build" -j "$(nproc)" --target game setup setup-window setup-terminal art default_maps
+cmake --build "$build" -j "$(nproc)" --target game setup setup-window setup-terminal art \
+  default_maps
 
 run_dir=${ECHO_MAZE_RUN_DIR:-"$root/run"}
 mkdir -p "$run_dir"

@@ -135,8 +135,8 @@ std::string ShippedDataFolder() {
   const std::string folder = path.substr(0, slash);
   // A command in bin/, or a program of Echo Maze's own in libexec/echo-maze/.
   const std::string own = std::string("/") + kFolderName;
-  const bool inOwnFolder =
-      folder.size() > own.size() && folder.compare(folder.size() - own.size(), own.size(), own) == 0;
+  const bool inOwnFolder = folder.size() > own.size() &&
+                           folder.compare(folder.size() - own.size(), own.size(), own) == 0;
   const std::string data = folder + (inOwnFolder ? "/../.." : "/..") + "/share/" + kFolderName;
   char resolved[PATH_MAX];
   if (realpath(data.c_str(), resolved) == nullptr) return "";

@@ -276,7 +276,8 @@ def case_setup_screenshot_keys(args, desktop, root):
         time.sleep(0.1)
     time.sleep(0.3)
     for name in names:
-        check(os.path.exists(os.path.join(cwd, name)), "no %s in %s" % (name, sorted(os.listdir(cwd))))
+        check(os.path.exists(os.path.join(cwd, name)),
+              "no %s in %s" % (name, sorted(os.listdir(cwd))))
         check(desktop_test.read_png(os.path.join(cwd, name)) == shown,
               "%s is not the screen the window showed" % name)
     check(desktop.capture_rgb(window) == shown, "setup acted on F12")
