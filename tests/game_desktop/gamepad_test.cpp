@@ -190,4 +190,27 @@ TEST_F(VirtualPad, AHeldButtonRepeatsAtTheKeyboardsRate) {
   EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false), Bytes{0xC3});
 }
 
+TEST_F(VirtualPad, APadKeyHeldWhenTheKeysAreForgottenCountsOnlyWhenPushedAgain) {
+  // As at the game's last text screen: no handler, keys go to the BIOS
+  // buffer, and a key held from play must not end the screen's wait.
+  Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  MachineSetKeyboardHandler(nullptr);
+  KeyboardForgetHeld();
+  SleepUntil(MonotonicNs() + kPadRepeatDelayNs + 2 * kPadRepeatPeriodNs);
+  PumpEvents();
+  uint16_t word = 0;
+  EXPECT_FALSE(KeyboardTakeBiosKey(word)) << std::hex << word;  // no repeat
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+  PumpEvents();
+  EXPECT_FALSE(KeyboardTakeBiosKey(word)) << std::hex << word;  // nor its release
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+  PumpEvents();
+  ASSERT_TRUE(KeyboardTakeBiosKey(word));
+  EXPECT_EQ(word, 0x4DE0);  // the grey Right arrow, pushed anew
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+  PumpEvents();
+  KeyboardTakeBiosKey(word);
+  MachineSetKeyboardHandler(Record);
+}
+
 }  // namespace
