@@ -14,7 +14,7 @@ Dac dac;
 
 }  // namespace
 
-void MachineStart() {}
+void MachineStart(int, char**) {}
 void MachineEndProgram(int exitCode) { std::exit(exitCode); }
 void MachineReportFailure(const char*) {}
 

@@ -17,9 +17,8 @@ game=$(realpath "${1:-$root/build/normal/game/game}")
 seconds=${2:-30}
 game_sim=${3:-$(dirname "$game")/../tools/game-sim/game-sim}
 data=$(cd "$(dirname "$game")/../data" && pwd)
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "cpu-use: $tool is missing" >&2; exit 1; }
-done
+source "$root/bench/desktop_lib.sh"
+need_tools cpu-use Xvfb xdotool python3
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -128,12 +127,7 @@ walk() {  # window seconds
     keyup --window "$window" Left keyup --window "$window" Up
 }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_desktop "$work"
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 clk_tck=$(getconf CLK_TCK)

@@ -1,7 +1,7 @@
 #include "game/play/frame_loop.h"
 #include "platform/machine.h"
 
-int main() {
-  MachineStart();
+int main(int argc, char** argv) {
+  MachineStart(argc, argv);
   RunGame();
 }

@@ -17,8 +17,10 @@
 
 // ---- start and end --------------------------------------------------------
 
-// Called once by main() before the program's own logic runs.
-void MachineStart();
+// Called once by main() before the program's own logic runs, with the
+// program's command line for a machine that takes options of its own (the
+// desktop's window and folder). A machine without options ignores them.
+void MachineStart(int argc, char** argv);
 
 // Runs the backend's clean-up (window closed, terminal restored, audio
 // stopped, text screen printed where the backend prints it) and exits the

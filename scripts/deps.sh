@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, or, when not root, prints
-# the exact apt-get line to run. Usage: deps.sh build|test
+# the exact apt-get line to run. Usage: deps.sh build|package|test
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev
                 console-setup-linux unifont)
+package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool
-               x11-utils x11-apps openbox python3 clang libclang-rt-dev)
+               x11-utils x11-apps python3 clang libclang-rt-dev openbox lintian
+               desktop-file-utils appstream man-db "${package_packages[@]}")
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
+  package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  *) echo "usage: $0 build|package|test" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -27,12 +30,18 @@ fi
 
 line="apt-get install -y ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing Debian packages. Please run:" >&2
-  echo "  sudo apt-get update && sudo $line" >&2
+  if command -v sudo >/dev/null 2>&1; then
+    echo "Missing Debian packages. Please run:" >&2
+    echo "  sudo apt-get update && sudo $line" >&2
+  else
+    echo "Missing Debian packages. Please run as root:" >&2
+    echo "  apt-get update && $line" >&2
+  fi
   exit 1
 fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# Another apt-get may hold the lock for a while: wait for it.
 apt-get -o DPkg::Lock::Timeout=900 update -qq
 apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null

@@ -2,15 +2,45 @@
 # Builds the game and setup, prepares a run directory with the game's art and
 # the default maps, and starts the game there. "play.sh setup" starts setup
 # in the same directory instead, to change the settings or make new maps.
+# Options after the word go to the program (play.sh game --fullscreen).
 # The run directory is ./run beside the project, or $ECHO_MAZE_RUN_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+usage() { echo "usage: $0 [game|setup] [OPTION]..." >&2; }
+
+# The arguments are checked before anything is built.
+program=game
+if [ $# -gt 0 ]; then
+  case "$1" in
+    game|setup) program=$1; shift ;;
+    -h|--help) usage; exit 0 ;;
+    -*) ;;
+    *) echo "play.sh: unknown word '$1': say game or setup" >&2; usage; exit 64 ;;
+  esac
+fi
+for word in "$@"; do
+  case "$word" in
+    -*) ;;
+    *) if [ "${previous:-}" != "--dir" ] && [ "${previous:-}" != "--scale" ]; then
+         echo "play.sh: unknown word '$word'" >&2; usage; exit 64
+       fi ;;
+  esac
+  previous=$word
+done
+
 bash "$root/scripts/deps.sh" build
 
 build="$root/build/play"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target game setup art default_maps >/dev/null
+echo "Building Echo Maze in $build (the first build takes a few minutes) ..."
+if ! log=$(cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_TESTS=OFF 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
+# make's own progress lines, "[ 42%] Building ...", show how far it is.
+# setup is the launcher; the two machines it starts are built beside it.
+cmake --build "$build" -j "$(nproc)" --target game setup setup-window setup-terminal art \
+  default_maps
 
 run_dir=${ECHO_MAZE_RUN_DIR:-"$root/run"}
 mkdir -p "$run_dir"
@@ -23,8 +53,5 @@ for file in "$build"/data/*; do
 done
 
 cd "$run_dir"
-case "${1:-game}" in
-  game) exec "$build/game/game" ;;
-  setup) exec "$build/setup/setup" ;;
-  *) echo "usage: $0 [game|setup]" >&2; exit 2 ;;
-esac
+echo "Starting $program in $run_dir"
+exec "$build/$program/$program" "$@"

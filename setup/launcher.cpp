@@ -1,8 +1,11 @@
-// setup: one command for both of setup's machines. Started from a desktop
-// (no terminal on standard input) or with --window it runs setup-window,
-// setup's logic on the desktop machine; in a terminal, or with --terminal,
-// setup-terminal. Every other argument is handed on; the exit code is the
-// chosen program's own.
+// setup (installed as echo-maze-setup): one command for both of setup's
+// machines. Started from a desktop (no terminal on standard input) or with
+// --window it runs setup-window, setup's logic on the desktop machine; in a
+// terminal, or with --terminal, setup-terminal. Both read the same command
+// line before they take a screen, so --help, --version and a bad option are
+// answered without a display or a terminal.
+// Every other argument is handed on; the exit code is the chosen program's
+// own.
 #include <limits.h>
 #include <unistd.h>
 
@@ -36,35 +39,64 @@ std::string FindProgram(const std::string& name) {
   return "";
 }
 
+// word is the long option name, or a start of it as getopt_long takes one
+// (at least "--" and a letter).
+bool IsOption(const char* word, const char* name) {
+  const size_t length = std::strlen(word);
+  return length >= 3 && length <= std::strlen(name) && std::strncmp(word, name, length) == 0;
+}
+
+// The name this launcher was started by, for its own messages.
+const char* OwnName(const char* argv0) {
+  if (argv0 == nullptr || argv0[0] == '\0') return "echo-maze-setup";
+  const char* slash = std::strrchr(argv0, '/');
+  return slash != nullptr ? slash + 1 : argv0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* self = OwnName(argc > 0 ? argv[0] : nullptr);
   bool window = !isatty(STDIN_FILENO);
+  bool onlyPrints = false;
   std::vector<char*> passed;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--window") == 0) {
-      window = true;
-    } else if (std::strcmp(argv[i], "--terminal") == 0) {
-      window = false;
-    } else {
-      // Options that only print something are answered on the terminal side.
-      if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) {
-        window = false;
-      }
-      passed.push_back(argv[i]);
+    char* word = argv[i];
+    if (std::strcmp(word, "--") == 0) {
+      // The rest are no options; the chosen program refuses them.
+      for (; i < argc; ++i) passed.push_back(argv[i]);
+      break;
     }
+    if (IsOption(word, "--window")) {
+      window = true;
+      continue;
+    }
+    if (IsOption(word, "--terminal")) {
+      window = false;
+      continue;
+    }
+    // Options that only print something need neither a window nor a screen.
+    if (IsOption(word, "--help") || IsOption(word, "--version")) onlyPrints = true;
+    passed.push_back(word);
+    // --dir's folder is the next word, whatever it looks like.
+    if (IsOption(word, "--dir") && i + 1 < argc) passed.push_back(argv[++i]);
   }
   const char* name = window ? "setup-window" : "setup-terminal";
   std::string program = FindProgram(name);
+  if (onlyPrints && program.empty()) {
+    name = window ? "setup-terminal" : "setup-window";
+    program = FindProgram(name);
+  }
   if (program.empty()) {
-    std::fprintf(stderr, "setup: %s is not installed beside this program\n", name);
+    std::fprintf(stderr, "%s: %s is not installed beside this program\n", self, name);
     return 1;
   }
+  // The programs name themselves echo-maze-setup in their messages.
   std::vector<char*> arguments;
   arguments.push_back(const_cast<char*>(name));
   arguments.insert(arguments.end(), passed.begin(), passed.end());
   arguments.push_back(nullptr);
   execv(program.c_str(), arguments.data());
-  std::fprintf(stderr, "setup: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "%s: cannot start %s: %s\n", self, program.c_str(), std::strerror(errno));
   return 1;
 }

@@ -1,7 +1,7 @@
 #include "platform/machine.h"
 #include "setup/run_setup.h"
 
-int main() {
-  MachineStart();
+int main(int argc, char** argv) {
+  MachineStart(argc, argv);
   RunSetup();
 }

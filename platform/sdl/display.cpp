@@ -24,6 +24,7 @@
 #include "platform/machine.h"
 #include "platform/sdl/frame_changes.h"
 #include "platform/sdl/frame_convert.h"
+#include "platform/sdl/pulse_place.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/window_surface.h"
@@ -54,6 +55,8 @@ int layoutWidth = -1, layoutHeight = -1;
 ScaleLayout layout = {};
 int* columnMap = nullptr;
 
+bool pulseShown = false;        // the visual click's pulse is in the window
+
 int64_t refreshBase = 0;
 int64_t refreshShown = -1;      // the last refresh whose picture was shown
 
@@ -83,18 +86,34 @@ bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
          a.blueShift == b.blueShift && a.alwaysSet == b.alwaysSet;
 }
 
-// The window's size for a mode: the mode's own, or scaled down with its
-// aspect kept when the desktop is smaller.
+// The window's size for a mode: --scale's whole steps of the mode, else the
+// size the window was last left at, else the mode's own; scaled down with its
+// proportions kept when the desktop is smaller.
 void WindowSizeFor(int modeWidth, int modeHeight, int& windowWidth, int& windowHeight) {
+  const DesktopSettings& settings = CurrentSettings();
   windowWidth = modeWidth;
   windowHeight = modeHeight;
+  if (StartScale() > 0) {
+    windowWidth = modeWidth * StartScale();
+    windowHeight = modeHeight * StartScale();
+  } else if (settings.windowWidth > 0) {
+    windowWidth = settings.windowWidth;
+    windowHeight = settings.windowHeight;
+  }
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  if (modeWidth <= usable.w && modeHeight <= usable.h) return;
-  ScaleLayout fit = ComputeScaleLayout(modeWidth, modeHeight, usable.w, usable.h);
+  if (windowWidth <= usable.w && windowHeight <= usable.h) return;
+  ScaleLayout fit = ComputeScaleLayout(windowWidth, windowHeight, usable.w, usable.h);
   windowWidth = fit.width;
   windowHeight = fit.height;
 }
+
+bool Fullscreen() {
+  return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// The visual click's pulse is due now, and whether the window shows it.
+bool PulseDue() { return CurrentSettings().visualClicks && SpeakerSounding(); }
 
 bool WantRenderer() {
   const char* video = std::getenv("ECHO_MAZE_VIDEO");
@@ -159,11 +178,12 @@ void ConvertBand(const Band& band, int sourceRows, const ScaleLayout& place, con
 
 // band.last < band.first: nothing changed.
 void ShowOnRenderer(Band band) {
-  if (band.last < band.first) return;
+  const bool pulse = PulseDue();
+  if (band.last < band.first && pulse == pulseShown) return;
   SDL_Rect rows = {0, band.first, width, band.last - band.first + 1};
   void* pixels;
   int pitch;
-  if (SDL_LockTexture(texture, &rows, &pixels, &pitch) == 0) {
+  if (band.last >= band.first && SDL_LockTexture(texture, &rows, &pixels, &pitch) == 0) {
     // The locked lines are the band's rows alone.
     const size_t at = static_cast<size_t>(band.first) * width;
     Band lines = {band.source + at, band.keep == nullptr ? nullptr : band.keep + at, 0, rows.h - 1};
@@ -178,6 +198,12 @@ void ShowOnRenderer(Band band) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
+  pulseShown = pulse;
+  if (pulse) {
+    SDL_Rect rects[4];
+    SDL_SetRenderDrawColor(renderer, kPulseRed, kPulseGreen, kPulseBlue, 255);
+    SDL_RenderFillRects(renderer, rects, PulseRects(place, outWidth, outHeight, rects));
+  }
   SDL_RenderPresent(renderer);
 }
 
@@ -197,22 +223,53 @@ void ShowOnSurface(Band band) {
     shadow = nullptr;
     redrawAll = true;
   }
+  // The visual click's pulse: drawn over the window after the picture; where
+  // it lies over the picture (the corner lamp), the rows under it are shown
+  // again when it goes.
+  const bool pulse = PulseDue();
+  const bool pulseTurned = pulse != pulseShown;
+  SDL_Rect pulses[4];
+  const int pulseCount = PulseRects(layout, surface->w, surface->h, pulses);
+  int underFirst, underLast;
+  if (pulseTurned && !pulse &&
+      PictureRowsUnder(layout, height, pulses, pulseCount, underFirst, underLast)) {
+    const bool empty = band.last < band.first;
+    band.first = !empty && band.first < underFirst ? band.first : underFirst;
+    band.last = !empty && band.last > underLast ? band.last : underLast;
+  }
   if (redrawAll) band = AllRowsOf(band.source, band.keep);
-  if (band.last < band.first) return;
-  // A redraw of everything paints the letterbox black first.
-  SDL_Surface* target = BeginSurfaceDrawing(surface, shadow, redrawAll);
-  if (target == nullptr) return;
-  ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
-              static_cast<size_t>(target->pitch));
+  if (band.last < band.first && !pulseTurned) return;
+  SDL_Rect rects[5];
+  int count = 0;
+  if (pulseTurned && !pulse && !redrawAll) {
+    SDL_FillRects(surface, pulses, pulseCount, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  if (band.last >= band.first) {
+    // A redraw of everything paints the letterbox black first.
+    SDL_Surface* target = BeginSurfaceDrawing(surface, shadow, redrawAll);
+    if (target == nullptr) return;
+    ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
+                static_cast<size_t>(target->pitch));
 
-  SDL_Rect sent = {0, 0, surface->w, surface->h};
-  if (!redrawAll) {
-    int top, bottom;
-    OutputRowsOf(layout, height, band.first, band.last, top, bottom);
-    sent = {layout.x, layout.y + top, layout.width, bottom - top + 1};
+    SDL_Rect sent = {0, 0, surface->w, surface->h};
+    if (!redrawAll) {
+      int top, bottom;
+      OutputRowsOf(layout, height, band.first, band.last, top, bottom);
+      sent = {layout.x, layout.y + top, layout.width, bottom - top + 1};
+    }
+    EndSurfaceDrawing(surface, target, sent);
+    rects[count++] = sent;
+  }
+  if (pulse) {
+    SDL_FillRects(surface, pulses, pulseCount,
+                  SDL_MapRGB(surface->format, kPulseRed, kPulseGreen, kPulseBlue));
+  }
+  if (pulse || pulseTurned) {
+    for (int i = 0; i < pulseCount; ++i) rects[count++] = pulses[i];
   }
   redrawAll = false;
-  FinishSurfaceDrawing(window, surface, target, sent);
+  pulseShown = pulse;
+  SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
 
 // Shows the frame buffer through the DAC.
@@ -241,6 +298,8 @@ void Show() {
 }
 
 void DestroyWindow() {
+  // How the player left the window, to be remembered.
+  if (window != nullptr) CurrentSettings().fullscreen = Fullscreen();
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (shadow != nullptr) SDL_FreeSurface(shadow);
@@ -283,6 +342,11 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
   }
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (window != nullptr && !Fullscreen()) {
+        CurrentSettings().windowWidth = event.data1;
+        CurrentSettings().windowHeight = event.data2;
+      }
+      [[fallthrough]];
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
@@ -385,6 +449,12 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
     KeepFailure("cannot open a window");
     return false;
   }
+  SetWindowIcon(window);
+  if (StartScale() > 0) {
+    CurrentSettings().windowWidth = windowWidth;
+    CurrentSettings().windowHeight = windowHeight;
+  }
+  if (CurrentSettings().fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   bool ready = WantRenderer() ? OpenRenderer() : SDL_GetWindowSurface(window) != nullptr;
   if (!ready) {
     if (failure[0] == '\0') KeepFailure("cannot draw into the window");
@@ -412,7 +482,10 @@ uint8_t* MachineFrameBuffer() { return frameBuffer; }
 void MachineSetTextMode() {
   TextModeStart();
   if (window != nullptr && !hidden) {
-    // The same window goes on showing the text screen.
+    // The same window goes on showing the text screen. How the player left
+    // the game's picture is what is remembered (DestroyWindow does not see
+    // this window).
+    CurrentSettings().fullscreen = Fullscreen();
     SDL_Window* kept = window;
     window = nullptr;
     DestroyWindow();

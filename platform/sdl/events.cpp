@@ -14,13 +14,17 @@ namespace {
 int displayConnection = -1;
 
 void Dispatch(const SDL_Event& event) {
+  if (GamepadEvent(event)) return;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       KeyboardEvent(event.key);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) KeyboardFocusLost();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        GamepadFocusLost();
+        KeyboardFocusLost();
+      }
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         KeyboardCloseRequested();
         DisplayHide();
@@ -42,6 +46,7 @@ void PumpEvents() {
   if (!VideoStarted()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Dispatch(event);
+  GamepadRepeat();
 }
 
 void RememberDisplayConnection(SDL_Window* window) {
@@ -58,6 +63,7 @@ bool WaitForEvent(int64_t timeoutNs) {
     if (timeoutNs > 0) SleepUntil(MonotonicNs() + timeoutNs);
     return false;
   }
+  GamepadRepeat();
   SDL_Event event;
   if (SDL_PollEvent(&event)) {
     Dispatch(event);

@@ -26,6 +26,7 @@ int biosCount = 0;
 
 KeyboardInterrupt handler = nullptr;
 bool held[SDL_NUM_SCANCODES] = {};
+bool padHeld[SDL_NUM_SCANCODES] = {};  // held by a gamepad (gamepad.cpp)
 bool swallowed[SDL_NUM_SCANCODES] = {};  // keys the machine itself acts on
 bool closing = false;
 
@@ -92,10 +93,10 @@ void KeyboardEvent(const SDL_KeyboardEvent& event) {
       DisplayToggleFullscreen();
       return;
     }
-    if (code == SDL_SCANCODE_PRINTSCREEN) {
-      swallowed[code] = true;
+    // F12 as well as PrintScreen, which desktops often take for themselves.
+    // The program still gets both keys, as on DOS.
+    if ((code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12) && !held[code]) {
       DisplayWriteScreenshot();
-      return;
     }
     held[code] = true;
     QueueKey(code, true);
@@ -107,14 +108,27 @@ void KeyboardEvent(const SDL_KeyboardEvent& event) {
   }
   if (!held[code]) return;  // its release already went out when focus left
   held[code] = false;
-  QueueKey(code, false);
+  if (!padHeld[code]) QueueKey(code, false);
+}
+
+void KeyboardPadKey(SDL_Scancode code, bool press) {
+  if (closing) return;
+  if (press && padHeld[code]) {
+    QueueKey(code, true);  // the automatic repeat
+    return;
+  }
+  if (press == padHeld[code]) return;
+  padHeld[code] = press;
+  // A key the keyboard also holds went down with it and goes up with it.
+  if (!held[code]) QueueKey(code, press);
 }
 
 void KeyboardFocusLost() {
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
     swallowed[code] = false;
-    if (!held[code]) continue;
+    if (!held[code] && !padHeld[code]) continue;
     held[code] = false;
+    padHeld[code] = false;
     if (!closing) QueueKey(static_cast<SDL_Scancode>(code), false);
   }
 }

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/common/setup_command_line.h"
 #include "platform/common/text_dump.h"
 #include "platform/machine.h"
 #include "platform/sdl/desktop_program.h"
@@ -73,10 +75,14 @@ void InstallSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-// Window closed, audio stopped, SDL gone.
+std::string settingsPath;
+
+// Window closed (its size and fullscreen remembered), audio stopped, SDL gone.
 void CleanUp() {
   SpeakerClose();
   DisplayClose();
+  WriteSettingsIfChanged(settingsPath, CurrentSettings());
+  GamepadStop();
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted = false;
   SDL_Quit();
@@ -91,7 +97,29 @@ void CleanUpAtExit() {
 
 }  // namespace
 
-void MachineStart() {
+void MachineStart(int argc, char** argv) {
+  // Everything about the command line and the folder is settled before any
+  // window opens.
+  if (program == DesktopProgram::kSetup) {
+    // Setup's own command line, the same as in the terminal; the remembered
+    // window settings are the game's alone.
+    StartSetupCommandLine(argc, argv);
+  } else {
+    const StartOptions options = ParseStartOptions(argc, argv);
+    EnterGameFolder(options);
+    settingsPath = SettingsPath();
+    DesktopSettings& settings = CurrentSettings();
+    settings = ReadSettings(settingsPath);
+    if (options.fullscreen >= 0) settings.fullscreen = options.fullscreen != 0;
+    if (options.visualClicks >= 0) settings.visualClicks = options.visualClicks != 0;
+    SetStartScale(options.scale);
+  }
+  // The window's class (X11) and app id (Wayland), which desktops match with
+  // the program's menu entry (echo-maze.desktop, echo-maze-setup.desktop).
+  const char* appId = program == DesktopProgram::kSetup ? "echo-maze-setup" : "echo-maze";
+  SDL_SetHint(SDL_HINT_APP_NAME, appId);
+  setenv("SDL_VIDEO_X11_WMCLASS", appId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, 0);
   // The machine handles Ctrl-C and SIGTERM itself, at its wait points.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface goes to the window directly (MIT-SHM on X11), not
@@ -130,6 +158,7 @@ bool StartVideo() {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   videoStarted = true;
+  GamepadStart();
   return true;
 }
 

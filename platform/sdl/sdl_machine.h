@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/common/text_picture.h"
 
@@ -62,6 +63,8 @@ void KeyboardForgetHeld();
 // The next key word in the BIOS key buffer, delivering waiting key events
 // first; false when there is none.
 bool KeyboardTakeBiosKey(uint16_t& word);
+// A key pressed or released by a gamepad (a press again is a repeat).
+void KeyboardPadKey(SDL_Scancode code, bool press);
 bool KeyboardBytesPending();
 // Hands the bytes of one key event (prefixes and code) to the handler.
 void KeyboardDeliverOne();
@@ -78,6 +81,44 @@ void RememberDisplayConnection(SDL_Window* window);
 // ---- speaker.cpp ----
 void SpeakerOpen();
 void SpeakerClose();
+bool SpeakerSounding();          // the program has the speaker on
+
+// ---- options.cpp ----
+struct StartOptions {
+  const char* dir = nullptr;     // --dir
+  int fullscreen = -1;           // --fullscreen 1, --window 0, else -1
+  int scale = 0;                 // --scale, or 0
+  int visualClicks = -1;         // --visual-clicks 1, --no-visual-clicks 0, else -1
+};
+// Exits at once for --help, --version (0) or a bad command line (64).
+StartOptions ParseStartOptions(int argc, char** argv);
+// Makes the player's folder the current directory; exits with a message
+// when that fails or the folder lacks the game's pictures.
+void EnterGameFolder(const StartOptions& options);
+
+// ---- settings.cpp ----
+struct DesktopSettings {
+  int windowWidth = 0, windowHeight = 0;  // 0: the mode's own size
+  bool fullscreen = false;
+  bool visualClicks = false;
+};
+std::string SettingsPath();      // "" without a home
+DesktopSettings ReadSettings(const std::string& path);
+bool WriteSettingsIfChanged(const std::string& path, const DesktopSettings& settings);
+// This run's settings, as the player leaves them.
+DesktopSettings& CurrentSettings();
+int StartScale();
+void SetStartScale(int scale);
+
+// ---- gamepad.cpp ----
+void GamepadStart();
+void GamepadStop();
+bool GamepadEvent(const SDL_Event& event);  // false for events of other kinds
+void GamepadRepeat();            // the automatic repeat of held pad keys
+void GamepadFocusLost();
+
+// ---- window_icon.cpp ----
+void SetWindowIcon(SDL_Window* window);
 
 // ---- text_memory.cpp ----
 void TextModeStart();            // text memory cleared to spaces in light grey

@@ -100,9 +100,10 @@ void QuietAlsa() {
 }
 
 void Switch(uint32_t divisor) {
-  if (device == 0 || divisor == programDivisor) return;
+  // Kept without a sound device too: the visual clicks follow it.
+  if (divisor == programDivisor) return;
   programDivisor = divisor;
-  SpeakerQueuePush(queue, {MachineNs(), divisor});
+  if (device != 0) SpeakerQueuePush(queue, {MachineNs(), divisor});
 }
 
 }  // namespace
@@ -129,6 +130,8 @@ void SpeakerOpen() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  // A tone the program switched on while there was no device sounds now.
+  if (programDivisor != 0) SpeakerQueuePush(queue, {MachineNs(), programDivisor});
   SDL_PauseAudioDevice(device, 0);
 }
 
@@ -142,3 +145,5 @@ void SpeakerClose() {
 void MachineSpeakerOn(uint16_t frequency) { Switch(TimerDivisor(frequency)); }
 
 void MachineSpeakerOff() { Switch(0); }
+
+bool SpeakerSounding() { return programDivisor != 0; }

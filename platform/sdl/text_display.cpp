@@ -133,6 +133,7 @@ bool TextDisplayOpen() {
     std::snprintf(failure, sizeof failure, "cannot open a window: %s", SDL_GetError());
     return false;
   }
+  SetWindowIcon(window);
   if (SDL_GetWindowSurface(window) == nullptr) {
     std::snprintf(failure, sizeof failure, "cannot draw into the window: %s", SDL_GetError());
     SDL_DestroyWindow(window);

@@ -35,10 +35,14 @@ SDL_Surface* BeginSurfaceDrawing(SDL_Surface* surface, SDL_Surface*& shadow, boo
   return target;
 }
 
-void FinishSurfaceDrawing(SDL_Window* window, SDL_Surface* surface, SDL_Surface* target,
-                          const SDL_Rect& sent) {
+void EndSurfaceDrawing(SDL_Surface* surface, SDL_Surface* target, const SDL_Rect& sent) {
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_Rect rect = sent;
   if (target != surface) SDL_BlitSurface(target, &rect, surface, &rect);
-  SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+}
+
+void FinishSurfaceDrawing(SDL_Window* window, SDL_Surface* surface, SDL_Surface* target,
+                          const SDL_Rect& sent) {
+  EndSurfaceDrawing(surface, target, sent);
+  SDL_UpdateWindowSurfaceRects(window, &sent, 1);
 }

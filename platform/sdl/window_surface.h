@@ -15,7 +15,9 @@ PixelLayout SurfacePixelLayout(const SDL_PixelFormat* format);
 // letterbox). Null when there is none.
 SDL_Surface* BeginSurfaceDrawing(SDL_Surface* surface, SDL_Surface*& shadow, bool clear);
 
-// Unlocks target, brings sent over from the shadow where one was used, and
-// sends sent to the screen.
+// Unlocks target and brings sent over from the shadow where one was used.
+void EndSurfaceDrawing(SDL_Surface* surface, SDL_Surface* target, const SDL_Rect& sent);
+
+// EndSurfaceDrawing, then sends sent to the screen.
 void FinishSurfaceDrawing(SDL_Window* window, SDL_Surface* surface, SDL_Surface* target,
                           const SDL_Rect& sent);

@@ -180,7 +180,7 @@ void LogSpeaker(uint32_t divisor) {
 
 // ---- platform/machine.h ----------------------------------------------------
 
-void MachineStart() {}
+void MachineStart(int, char**) {}
 
 void MachineEndProgram(int exitCode) { EndRun(exitCode, true); }
 

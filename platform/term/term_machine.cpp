@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/common/setup_command_line.h"
 #include "platform/machine.h"
 #include "platform/term/term_clock.h"
 #include "platform/term/term_keys.h"
@@ -64,9 +65,11 @@ void DeliverKeysToHandler() {
 
 }  // namespace
 
-void MachineStart() {
+void MachineStart(int argc, char** argv) {
   if (started) return;
   started = true;
+  // The command line and the folder are settled before the screen is taken.
+  StartSetupCommandLine(argc, argv);
   ClearTextMemory();
   TermSaveModes();
   // Before curses starts, so that curses leaves these signals to us.

@@ -25,6 +25,24 @@ TEST_F(ArtGenRun, WithoutExactlyOneDirectoryItPrintsUsageAndWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(directory));
 }
 
+TEST_F(ArtGenRun, IconsAreWrittenOnlyWithTheirOwnOptionAndADirectory) {
+  EXPECT_EQ(RunArtGen("--icons"), 2);
+  EXPECT_EQ(RunArtGen("--icon '" + directory + "'"), 2);
+  EXPECT_TRUE(std::filesystem::is_empty(directory));
+  ASSERT_EQ(RunArtGen("--icons '" + directory + "'"), 0);
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const std::vector<uint8_t> png =
+        ReadAll(directory + "/echo-maze-" + std::to_string(size) + ".png");
+    ASSERT_GE(png.size(), 24u) << size;
+    auto word = [&](size_t at) {
+      return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    };
+    EXPECT_EQ(word(16), size);  // IHDR's width and height
+    EXPECT_EQ(word(20), size);
+  }
+  EXPECT_TRUE(std::filesystem::exists(directory + "/window_icon.inc"));
+}
+
 TEST_F(ArtGenRun, AMissingDirectoryOrAFileIsRefused) {
   EXPECT_EQ(RunArtGen("'" + directory + "/absent'"), 1);
   const std::string file = directory + "/plain";

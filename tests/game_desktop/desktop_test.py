@@ -2,7 +2,7 @@
 """The real game in a real X window under Xvfb, driven by X key events.
 
 Usage: desktop_test.py --game PATH --data DIR [--game-sim PATH]
-                       [--close-window PATH] CASE
+                       [--close-window PATH] [--pad-game PATH] CASE
 
 Each case runs the game in a temporary directory with maps made here (straight
 corridors) and the generated art, and checks what a player would see: the exit
@@ -43,7 +43,7 @@ def check(condition, message):
 # ---- the X server -----------------------------------------------------------
 
 class Desktop:
-    def __init__(self):
+    def __init__(self, root, window_manager=False):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1920x1200x24",
@@ -61,10 +61,34 @@ class Desktop:
         for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "ECHO_MAZE_VIDEO"):
             self.env.pop(name, None)
         self.env["SDL_AUDIODRIVER"] = "dummy"
+        # The settings the game remembers stay inside the test.
+        self.env["XDG_CONFIG_HOME"] = os.path.join(root, "config")
+        self.env["XDG_DATA_HOME"] = os.path.join(root, "data")
+        self.manager = None
+        if window_manager:
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.wait_window_manager()
+
+    def wait_window_manager(self, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True, timeout=10)
+            if "window id" in probe.stdout:
+                return
+            time.sleep(0.1)
+        self.close()
+        raise Failure("the window manager did not start")
 
     def close(self):
-        self.server.terminate()
-        self.server.wait()
+        if self.manager is not None:
+            self.manager.terminate()
+            self.manager.wait()
+            self.manager = None
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait()
 
     def xdotool(self, *args, check_result=True):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
@@ -75,7 +99,8 @@ class Desktop:
 
     def windows(self):
         """The top-level windows titled "Echo Maze": the game's, or its message box."""
-        result = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
+        # The whole tree: a window manager puts the game's window in a frame.
+        result = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
                                 capture_output=True, text=True, timeout=10)
         return [line.split()[0] for line in result.stdout.splitlines()
                 if '"Echo Maze"' in line and line.split()[0].startswith("0x")]
@@ -93,8 +118,13 @@ class Desktop:
         self.xdotool("keydown", "--window", window, key)
 
     def key_up(self, window, key):
-        # The window may be gone by now.
-        self.xdotool("keyup", "--window", window, key, check_result=False)
+        # xdotool presses a key of the focused window through XTEST; once the
+        # window is gone, only a release without one lets go of it, or the
+        # next game on this server would start with the key held.
+        result = subprocess.run(["xdotool", "keyup", "--window", window, key], env=self.env,
+                                capture_output=True, text=True, timeout=10)
+        if result.returncode != 0:
+            self.xdotool("keyup", key, check_result=False)
 
     def capture(self, window):
         result = subprocess.run(["xwd", "-silent", "-id", window], env=self.env,
@@ -149,16 +179,25 @@ def make_game_dir(args, root, name, exit_column=6, frequency=2000, interval=1, m
 
 
 class Game:
-    def __init__(self, args, desktop, cwd, extra_env=None):
+    def __init__(self, args, desktop, cwd, extra_env=None, options=(), program=None):
         env = dict(desktop.env)
         # The last text screen waits a moment only; text_window_test.py
         # looks at it.
         env["ECHO_MAZE_END_SCREEN_SECONDS"] = "0.3"
         env.update(extra_env or {})
-        self.process = subprocess.Popen([args.game], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([program or args.game, *options], cwd=cwd, env=env,
+                                        stdin=subprocess.PIPE if program else subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
+    def pad(self, *lines):
+        for line in lines:
+            self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
     def finish(self, timeout=30):
+        if self.process.stdin:
+            self.process.stdin.close()
+            self.process.stdin = None
         try:
             out, err = self.process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -453,9 +492,9 @@ def case_title_picture(args, desktop, root):
     check(lit > 1000, "the title picture is almost black")
 
 
-def read_xwd(dump):
-    """(width, height, rows of RGB bytes) of a window dumped by xwd in a
-    TrueColor visual of 32 bits per pixel."""
+def xwd_layout(dump):
+    """(width, height, byte order, bytes per line, pixels) of a window dumped
+    by xwd in a TrueColor visual of 32 bits per pixel."""
     check(len(dump) >= 100, "xwd gave no picture")
     header = struct.unpack(">25I", dump[:100])
     header_size, width, height = header[0], header[4], header[5]
@@ -465,7 +504,12 @@ def read_xwd(dump):
           "xwd: %d bits per pixel, masks %s" % (bits_per_pixel, masks))
     pixels = dump[header_size + 12 * colours:]
     check(len(pixels) >= bytes_per_line * height, "xwd: the picture is cut short")
-    order = "<" if byte_order == 0 else ">"
+    return width, height, "<" if byte_order == 0 else ">", bytes_per_line, pixels
+
+
+def read_xwd(dump):
+    """(width, height, rows of RGB bytes) of a window dumped by xwd."""
+    width, height, order, bytes_per_line, pixels = xwd_layout(dump)
     rows = []
     for y in range(height):
         line = struct.unpack_from("%s%dI" % (order, width), pixels, y * bytes_per_line)
@@ -574,6 +618,234 @@ def case_display_lost(args, desktop, root):
     check(code != 0, "the game reported success without its display")
 
 
+# ---- the desktop's comforts ------------------------------------------------------
+
+def window_size(desktop, window):
+    info = subprocess.run(["xwininfo", "-id", window], env=desktop.env, capture_output=True,
+                          text=True, timeout=10).stdout
+    size = {}
+    for line in info.splitlines():
+        key, _, value = line.strip().partition(":")
+        if key in ("Width", "Height"):
+            size[key] = int(value)
+    return size.get("Width"), size.get("Height")
+
+
+def xwd_pixels(dump):
+    """(width, height, pixel(x, y) -> (r, g, b)) of a window dumped by xwd,
+    reading only the pixels asked for."""
+    width, height, order, bytes_per_line, pixels = xwd_layout(dump)
+
+    def pixel(x, y):
+        (value,) = struct.unpack_from(order + "I", pixels, y * bytes_per_line + x * 4)
+        return (value >> 16) & 255, (value >> 8) & 255, value & 255
+    return width, height, pixel
+
+
+def settings_of(desktop):
+    path = os.path.join(desktop.env["XDG_CONFIG_HOME"], "echo-maze", "settings")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return dict(line.strip().split("=", 1) for line in f if "=" in line)
+
+
+def end_with_esc(desktop, game, window):
+    desktop.key_down(window, "Escape")
+    code, out, err = game.finish()
+    desktop.key_up(window, "Escape")
+    return code, out, err
+
+
+def case_window_class_and_icon(args, desktop, root):
+    cwd = make_game_dir(args, root, "class")
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"], env=desktop.env,
+                           capture_output=True, text=True, timeout=10).stdout
+    code, out, err = end_with_esc(desktop, game, window)
+    check('WM_CLASS(STRING) = "echo-maze", "echo-maze"' in props,
+          "the window's class: %s" % props.splitlines()[:1])
+    check("Icon (64 x 64)" in props, "the window has no 64 x 64 icon")
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+
+
+def case_screenshot_keys(args, desktop, root):
+    # F12 saves a picture as PrintScreen does, and the game still sees the
+    # key: on the title screen it is the key that leaves the title.
+    cwd = make_game_dir(args, root, "shots")
+    game = Game(args, desktop, cwd)
+    window = desktop.wait_window()
+    desktop.wait_still(window)
+    title = desktop.capture(window)
+    desktop.tap(window, "F12")
+    end = time.time() + 10
+    while time.time() < end and desktop.capture(window) == title:
+        time.sleep(0.1)
+    check(desktop.capture(window) != title, "F12 did not leave the title screen")
+    time.sleep(LOADING_SECONDS)
+    desktop.tap(window, "Print")
+    time.sleep(0.5)
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    for name in ("echo-maze-0001.png", "echo-maze-0002.png"):
+        check(os.path.exists(os.path.join(cwd, name)), "no %s; stderr:\n%s" % (name, err))
+    w1, h1, title_rows = read_png(os.path.join(cwd, "echo-maze-0001.png"))
+    w2, h2, play_rows = read_png(os.path.join(cwd, "echo-maze-0002.png"))
+    check((w1, h1) == (w2, h2) == (640, 480), "picture sizes %dx%d and %dx%d" % (w1, h1, w2, h2))
+    check(title_rows != play_rows, "F12 and PrintScreen saved the same picture")
+
+
+def case_remembered_window(args, desktop, root):
+    cwd = make_game_dir(args, root, "remember")
+
+    def run_once(options, action=None):
+        game = Game(args, desktop, cwd, options=options)
+        window = desktop.wait_window()
+        time.sleep(1.0)
+        size = window_size(desktop, window)
+        if action:
+            action(window)
+        code, out, err = end_with_esc(desktop, game, window)
+        check(code == 0, "%s: exit code %d; stderr:\n%s" % (options, code, err))
+        return size
+
+    check(run_once(["--scale=2"]) == (1280, 960), "--scale=2 did not open a 1280 x 960 window")
+    check(settings_of(desktop).get("window") == "1280x960", "the size was not remembered: %s"
+          % settings_of(desktop))
+    check(run_once([]) == (1280, 960), "the next start did not open at the remembered size")
+
+    def go_fullscreen(window):
+        desktop.tap(window, "alt+Return")
+        time.sleep(1.0)
+    run_once([], go_fullscreen)
+    check(settings_of(desktop).get("fullscreen") == "yes", "fullscreen was not remembered")
+    check(run_once([]) == (1920, 1200), "the next start was not fullscreen")
+    check(run_once(["--window"])[0] < 1920, "--window did not start in a window")
+    check(settings_of(desktop).get("fullscreen") == "no", "--window's run was not remembered")
+    # The game's own VESK.CFG is never touched by any of it.
+    with open(os.path.join(cwd, "VESK.CFG"), "rb") as f:
+        check(f.read() == struct.pack("<HHH", 2000, 1, 0x101), "VESK.CFG changed")
+
+
+def case_bad_settings(args, desktop, root):
+    folder = os.path.join(desktop.env["XDG_CONFIG_HOME"], "echo-maze")
+    os.makedirs(folder)
+    path = os.path.join(folder, "settings")
+    with open(path, "w") as f:
+        f.write("window=big\n")
+    cwd = make_game_dir(args, root, "bad")
+    game = Game(args, desktop, cwd, options=["--scale=2"])
+    window = desktop.wait_window()
+    time.sleep(0.5)
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    lines = [line for line in err.splitlines() if "settings" in line]
+    check(len(lines) == 1 and path in lines[0], "not one line about the file:\n" + err)
+    with open(path) as f:
+        check(f.read() == "window=big\n", "the player's file was overwritten")
+
+
+AMBER = (255, 176, 0)
+
+
+def watch_pulse(args, desktop, root, options, pulse_at, picture_box):
+    """Plays next to the exit (a click every five frames) and captures the
+    window many times: returns the captures with and without the pulse at
+    pulse_at(width, height), each checked for the pulse being nowhere else."""
+    cwd = make_game_dir(args, root, "pulse", exit_column=7)
+    game = Game(args, desktop, cwd, options=options)
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    time.sleep(1.0)
+    with_pulse, without = [], []
+    for _ in range(80):
+        shot = desktop.capture(window)
+        width, height, pixel = xwd_pixels(shot)
+        x, y = pulse_at(width, height)
+        (with_pulse if pixel(x, y) == AMBER else without).append(shot)
+    desktop.tap(window, "F12")
+    time.sleep(0.3)
+    desktop.tap(window, "F12")
+    time.sleep(0.3)
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check(with_pulse, "no capture of %d showed the pulse" % len(without))
+    check(without, "every capture showed the pulse: it does not go between clicks")
+    # A click is one frame in five: the pulse cannot be up most of the time.
+    check(len(with_pulse) < len(without), "the pulse was up in %d of %d captures"
+          % (len(with_pulse), len(with_pulse) + len(without)))
+    # The picture itself is the same with and without the pulse (the last
+    # captures: by then any fade of a slow start is long over).
+    width, height, on = xwd_pixels(with_pulse[-1])
+    _, _, off = xwd_pixels(without[-1])
+    left, top, right, bottom = picture_box(width, height)
+    for y in range(top, bottom, 7):
+        for x in range(left, right, 7):
+            check(on(x, y) == off(x, y), "the pulse changed the picture at %d,%d" % (x, y))
+    # Saved pictures never show it.
+    _, _, first = read_png(os.path.join(cwd, "echo-maze-0001.png"))
+    _, _, second = read_png(os.path.join(cwd, "echo-maze-0002.png"))
+    check(first == second, "two pictures of a still game differ")
+    check(all(bytes(AMBER) not in row for row in first), "a saved picture has the pulse's amber")
+    return with_pulse, without, first
+
+
+def case_visual_clicks_ring(args, desktop, root):
+    # Fullscreen on 1920 x 1200: the picture at 2x (1280 x 960) with a black
+    # border around it, where the ring shows.
+    def ring_at(width, height):
+        return (width - 1280) // 2 - 2, height // 2
+    def picture(width, height):
+        return (width - 1280) // 2, (height - 960) // 2, (width + 1280) // 2, (height + 960) // 2
+    with_pulse, without, _ = watch_pulse(args, desktop, root, ["--fullscreen", "--visual-clicks"],
+                                         ring_at, picture)
+    width, height, off = xwd_pixels(without[0])
+    check(off(*ring_at(width, height)) == (0, 0, 0), "the border is not black between clicks")
+    _, _, on = xwd_pixels(with_pulse[0])
+    x0, y0, x1, y1 = picture(width, height)
+    check(on(x0 + 1280 // 2, y0 - 2) == AMBER and on(x1 + 2, y0 + 10) == AMBER,
+          "the ring does not go round the picture")
+    with open(os.path.join(desktop.env["XDG_CONFIG_HOME"], "echo-maze", "settings")) as f:
+        check("visual-clicks=yes" in f.read().split(), "the visual clicks were not remembered")
+
+
+def case_visual_clicks_lamp(args, desktop, root):
+    # The window at the mode's own size: the picture fills it, so the pulse
+    # is a lamp in the top right corner.
+    def lamp_at(width, height):
+        return width - 3, 3
+    def picture(width, height):
+        return 0, 20, width - 20, height
+    with_pulse, without, saved = watch_pulse(args, desktop, root, ["--visual-clicks", "--scale=1"],
+                                             lamp_at, picture)
+    # Between clicks the corner shows the picture again, as saved.
+    width, height, off = xwd_pixels(without[-1])
+    check((width, height) == (640, 480), "the window is %dx%d" % (width, height))
+    for y in range(0, 20):
+        for x in range(width - 20, width):
+            check(off(x, y) == tuple(saved[y][3 * x:3 * x + 3]),
+                  "the corner at %d,%d is not the picture between clicks" % (x, y))
+
+
+def case_gamepad_level(args, desktop, root):
+    # A virtual pad plugged in after the start: A leaves the title, the stick
+    # pushed right drives through all three levels.
+    check(args.pad_game, "no --pad-game")
+    cwd = make_game_dir(args, root, "pad")
+    game = Game(args, desktop, cwd, program=args.pad_game)
+    window = desktop.wait_window()
+    game.pad("attach")
+    desktop.wait_still(window)
+    game.pad("button a 1")
+    time.sleep(LOADING_SECONDS + 1.0)
+    game.pad("button a 0", "axis leftx 30000")
+    code, out, err = game.finish(timeout=90)
+    frames = check_statistics(code, out, err)
+    check(frames > 3 * 100, "three levels in %d frames" % frames)
+    check("pad: attached" in err, "the pad was not attached: " + err)
+
+
 CASES = {
     "play_three_levels": case_play_three_levels,
     "esc": case_esc,
@@ -586,7 +858,17 @@ CASES = {
     "scrolled_picture": case_scrolled_picture,
     "clicks": case_clicks,
     "display_lost": case_display_lost,
+    "window_class_and_icon": case_window_class_and_icon,
+    "screenshot_keys": case_screenshot_keys,
+    "remembered_window": case_remembered_window,
+    "bad_settings": case_bad_settings,
+    "visual_clicks_ring": case_visual_clicks_ring,
+    "visual_clicks_lamp": case_visual_clicks_lamp,
+    "gamepad_level": case_gamepad_level,
 }
+
+# Fullscreen is the window manager's to grant.
+WINDOW_MANAGER_CASES = {"remembered_window", "visual_clicks_ring"}
 
 
 TIMING_CASES = {"clicks"}
@@ -598,17 +880,21 @@ def main():
     parser.add_argument("--data", required=True)
     parser.add_argument("--game-sim", default="")
     parser.add_argument("--close-window", default="")
+    parser.add_argument("--pad-game", default="")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
     global FONT
     FONT = text_picture.Font()
-    for name in ("game", "data", "game_sim", "close_window"):
+    for name in ("game", "data", "game_sim", "close_window", "pad_game"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    for tool in ("Xvfb", "xdotool", "xwininfo", "xwd"):
+    tools = ["Xvfb", "xdotool", "xwininfo", "xwd", "xprop"]
+    if args.case in WINDOW_MANAGER_CASES:
+        tools.append("openbox")
+    for tool in tools:
         if shutil.which(tool) is None:
-            print("%s is not installed (Debian: xvfb, xdotool, x11-utils, x11-apps); the desktop tests are"
-                  " skipped" % tool)
+            print("%s is not installed (Debian: xvfb, xdotool, x11-utils, x11-apps, openbox); the"
+                  " desktop tests are skipped" % tool)
             return SKIPPED
     # The sound is recorded by a driver thread that sleeps on the real clock;
     # on a loaded machine one recording can come out uneven, so that case
@@ -616,7 +902,7 @@ def main():
     tries = 2 if args.case in TIMING_CASES else 1
     for attempt in range(1, tries + 1):
         root = tempfile.mkdtemp(prefix="echo-desktop-")
-        desktop = Desktop()
+        desktop = Desktop(root, args.case in WINDOW_MANAGER_CASES)
         try:
             CASES[args.case](args, desktop, root)
             break

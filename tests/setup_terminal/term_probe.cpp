@@ -74,7 +74,7 @@ void StayBusy(int seconds) {
 }  // namespace
 
 int main() {
-  MachineStart();
+  MachineStart(0, nullptr);
   DrawScreen();
   WriteUtf8(2, 10, 0x07, "ready");
   for (int count = 1;; ++count) {

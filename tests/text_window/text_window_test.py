@@ -42,25 +42,10 @@ check = desktop_test.check
 class Desktop(desktop_test.Desktop):
     """The game tests' X server, with a window manager on it."""
 
-    def __init__(self):
-        super().__init__()
+    def __init__(self, root):
+        super().__init__(root, window_manager=True)
         for name in ("ECHO_MAZE_END_SCREEN_SECONDS", "ECHO_MAZE_TIME_OF_DAY"):
             self.env.pop(name, None)
-        self.manager = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        end = time.time() + 10
-        while time.time() < end:
-            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                   capture_output=True, text=True, timeout=10)
-            if "window id" in probe.stdout:
-                return
-            time.sleep(0.1)
-        raise Failure("the window manager did not start")
-
-    def close(self):
-        self.manager.terminate()
-        self.manager.wait()
-        super().close()
 
     def find(self, title):
         found = self.xdotool("search", "--name", "^%s$" % title, check_result=False).split()
@@ -203,6 +188,11 @@ def case_setup_flow(args, desktop, root):
 
     process = start_setup(args, desktop, window_dir)
     window = desktop.wait_window(SETUP_TITLE)
+    # Desktops match the window with setup's menu entry by its class.
+    props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"], env=desktop.env,
+                           capture_output=True, text=True, timeout=10).stdout
+    check('"echo-maze-setup", "echo-maze-setup"' in props, "setup's window class: " + props[:200])
+    check("Icon (64 x 64)" in props, "setup's window has not the game's icon")
     shown = 0
     for word, key in SETUP_RUN:
         if word == "dump":
@@ -263,6 +253,44 @@ def case_setup_close(args, desktop, root):
         code, out, err = finish(process, timeout=15)
         check(code == 0, "closed in the %s: exit code %d; stderr:\n%s" % (name, code, err))
         check(files_of(cwd) == before, "closed in the %s: files changed" % name)
+
+
+def case_setup_screenshot_keys(args, desktop, root):
+    # F12 saves the text screen as it is shown, 720 x 400 (a window at 1x
+    # shows it pixel for pixel), each time under a new name; setup itself
+    # ignores the key and goes on. Closed, it writes nothing but the
+    # pictures. (PrintScreen is the window manager's here: openbox binds it,
+    # as desktops do, which is why F12 is there.)
+    cwd = os.path.join(root, "shots")
+    os.makedirs(cwd)
+    process = start_setup(args, desktop, cwd)
+    window = desktop.wait_window(SETUP_TITLE)
+    desktop.wait_still(window)
+    shown = desktop.capture_rgb(window)
+    check(shown is not None and shown[:2] == (720, 400), "setup's window is not 720 x 400")
+    desktop.tap(window, "F12")
+    desktop.tap(window, "F12")
+    end = time.time() + 10
+    names = ["echo-maze-0001.png", "echo-maze-0002.png"]
+    while time.time() < end and not all(os.path.exists(os.path.join(cwd, n)) for n in names):
+        time.sleep(0.1)
+    time.sleep(0.3)
+    for name in names:
+        check(os.path.exists(os.path.join(cwd, name)),
+              "no %s in %s" % (name, sorted(os.listdir(cwd))))
+        check(desktop_test.read_png(os.path.join(cwd, name)) == shown,
+              "%s is not the screen the window showed" % name)
+    check(desktop.capture_rgb(window) == shown, "setup acted on F12")
+    desktop.keys(window, "Down")
+    end = time.time() + 10
+    while time.time() < end and desktop.capture_rgb(window) == shown:
+        time.sleep(0.1)
+    check(desktop.capture_rgb(window) != shown, "setup took no key after the pictures")
+    close_window(args, desktop, window)
+    code, out, err = finish(process, timeout=15)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check(sorted(files_of(cwd)) == names, "setup left %s" % sorted(files_of(cwd)))
+    check(err.count("picture saved as") == 2, "the pictures were not named: " + err)
 
 
 def case_setup_repeat(args, desktop, root):
@@ -593,6 +621,7 @@ CASES = {
     "setup_flow": case_setup_flow,
     "setup_scaled": case_setup_scaled,
     "setup_close": case_setup_close,
+    "setup_screenshot_keys": case_setup_screenshot_keys,
     "setup_errors": case_setup_errors,
     "setup_repeat": case_setup_repeat,
     "setup_stop": case_setup_stop,
@@ -624,7 +653,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     FONT = text_picture.Font()
     root = tempfile.mkdtemp(prefix="echo-text-window-")
-    desktop = Desktop()
+    desktop = Desktop(root)
     try:
         CASES[args.case](args, desktop, root)
     except Failure as failure:

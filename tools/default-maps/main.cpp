@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "default-maps: cannot enter %s: %s\n", argv[1], std::strerror(errno));
     return 64;
   }
-  MachineStart();
+  MachineStart(0, nullptr);
   SeedRandom(kDefaultMapSeed);
   WriteNewMaps(kDefaultMapDifficulty);
   return 0;

@@ -253,6 +253,6 @@ int main(int argc, char** argv) {
   frameObserver = ObserveFrame;
   StartScript(lines);
 
-  MachineStart();
+  MachineStart(0, nullptr);
   RunGame();
 }

@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   try {
-    MachineStart();
+    MachineStart(0, nullptr);
     RunSetup();
   } catch (const SimProgramEnded& ended) {
     exitCode = ended.code;

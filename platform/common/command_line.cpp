@@ -1,0 +1,63 @@
+#include "platform/common/command_line.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+void CommandLineError(const char* program, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, line.c_str(),
+               program);
+  std::exit(kUsageError);
+}
+
+void CommandLineRejected(const char* program, const struct option* options, int result, int argc,
+                         char** argv) {
+  int index = optind - 1;
+  if (index < 1 || index >= argc) index = argc - 1;
+  std::string word = argv[index];
+  if (result == ':') CommandLineError(program, "option '" + word + "' needs a value");
+  const size_t equals = word.find('=');
+  if (word.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+    const std::string name = word.substr(2, equals - 2);
+    for (const struct option* known = options; known->name != nullptr; ++known) {
+      if (name == known->name) CommandLineError(program, "option '--" + name + "' takes no value");
+    }
+    word = word.substr(0, equals);
+  }
+  // An unknown short option may sit inside a group of them (-xz).
+  if (optopt != 0 && word.compare(0, 2, "--") != 0) word = std::string("-") + char(optopt);
+  CommandLineError(program, "unknown option '" + word + "'");
+}
+
+void CommandLineNoOperands(const char* program, int argc, char** argv) {
+  if (optind < argc) {
+    CommandLineError(program, "unexpected argument '" + std::string(argv[optind]) + "'");
+  }
+}
+
+void PrintVersion(const char* program) { std::printf("%s %s\n", program, ECHO_MAZE_VERSION); }
+
+int NextOption(const CommandLine& line, int argc, char** argv) {
+  opterr = 0;
+  const int option = getopt_long(argc, argv, ":", line.options, nullptr);
+  switch (option) {
+    case -1:
+      CommandLineNoOperands(line.program, argc, argv);
+      return -1;
+    case kOptionHelp:
+      line.printHelp();
+      std::exit(0);
+    case kOptionVersion:
+      PrintVersion(line.program);
+      std::exit(0);
+    case kOptionDir:
+      if (optarg[0] == '\0') CommandLineError(line.program, "the folder of '--dir' is empty");
+      return option;
+    case '?':
+    case ':':
+      CommandLineRejected(line.program, line.options, option, argc, argv);
+    default:
+      return option;
+  }
+}

@@ -1,0 +1,122 @@
+// The desktop game's command line, in the conventions of GNU programs. A bad
+// option ends the program before anything is opened.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/common/command_line.h"
+#include "platform/common/player_folder.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace {
+
+constexpr int kMaxScale = 8;
+constexpr char kProgram[] = "echo-maze";
+
+enum Option {
+  kFullscreen = 1,
+  kScale,
+  kWindow,
+  kVisualClicks,
+  kNoVisualClicks,
+};
+
+const struct option kOptions[] = {
+    {"dir", required_argument, nullptr, kOptionDir},
+    {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"window", no_argument, nullptr, kWindow},
+    {"scale", required_argument, nullptr, kScale},
+    {"visual-clicks", no_argument, nullptr, kVisualClicks},
+    {"no-visual-clicks", no_argument, nullptr, kNoVisualClicks},
+    {"help", no_argument, nullptr, kOptionHelp},
+    {"version", no_argument, nullptr, kOptionVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+void PrintHelp() {
+  std::printf(
+      "Usage: %s [OPTION]...\n"
+      "Steer through a maze and find its hidden exit by ear: the speaker clicks\n"
+      "faster the closer you are.\n"
+      "\n"
+      "      --dir=DIR           play in DIR (made and filled with the game's\n"
+      "                          pictures and maps where they are missing);\n"
+      "                          the default is $XDG_DATA_HOME/echo-maze\n"
+      "      --fullscreen        start fullscreen\n"
+      "      --window            start in a window\n"
+      "      --scale=N           open the window at N times the screen mode's\n"
+      "                          size (1 to %d)\n"
+      "      --visual-clicks     show every click as a pulse beside the picture\n"
+      "      --no-visual-clicks  do not\n"
+      "      --help              show this help and exit\n"
+      "      --version           show the version and exit\n"
+      "\n"
+      "The window's size, fullscreen and the visual clicks are remembered in\n"
+      "$XDG_CONFIG_HOME/echo-maze/. Keys: arrows move, Esc quits, F3 restarts,\n"
+      "F6 saves, F9 loads, Alt+Enter toggles fullscreen, F12 or PrintScreen\n"
+      "saves a picture. The screen mode, the click and new mazes are set with\n"
+      "echo-maze-setup.\n",
+      kProgram, kMaxScale);
+}
+
+int ScaleValue(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (text[0] < '0' || text[0] > '9' || *end != '\0' || errno != 0 || value < 1 ||
+      value > kMaxScale) {
+    CommandLineError(kProgram, "invalid scale '" + std::string(text) + "' (a whole number from 1 to " +
+               std::to_string(kMaxScale) + ")");
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+StartOptions ParseStartOptions(int argc, char** argv) {
+  StartOptions options;
+  if (argc <= 0 || argv == nullptr) return options;
+  const CommandLine line = {kProgram, kOptions, PrintHelp};
+  optind = 1;
+  for (int option; (option = NextOption(line, argc, argv)) != -1;) {
+    switch (option) {
+      case kOptionDir: options.dir = optarg; break;
+      case kFullscreen: options.fullscreen = 1; break;
+      case kWindow: options.fullscreen = 0; break;
+      case kScale: options.scale = ScaleValue(optarg); break;
+      case kVisualClicks: options.visualClicks = 1; break;
+      case kNoVisualClicks: options.visualClicks = 0; break;
+      default: break;
+    }
+  }
+  return options;
+}
+
+void EnterGameFolder(const StartOptions& options) {
+  std::string error;
+  if (!EnterPlayerFolder(options.dir, error)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    std::exit(1);
+  }
+  const std::string missing = MissingPictures();
+  if (missing.empty()) return;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) std::snprintf(here, sizeof here, ".");
+  std::fprintf(stderr, "%s: the folder %s lacks the game's pictures: %s\n", kProgram, here,
+               missing.c_str());
+  const std::string shipped = ShippedDataFolder();
+  if (!shipped.empty()) {
+    std::fprintf(stderr, "Copy them there from %s, or choose another folder with --dir=DIR.\n",
+                 shipped.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "Start the game in a folder that has them (scripts/play.sh prepares one), or "
+                 "choose one with --dir=DIR.\n");
+  }
+  std::exit(1);
+}
