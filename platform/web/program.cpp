@@ -1,0 +1,35 @@
+// Start and end of the program in the page. The player's folder (/player,
+// the current directory) is filled by files.js before main() runs: the
+// player's own files from the browser's storage, the shipped art, and the
+// shipped maps where the player has none.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/machine.h"
+#include "platform/web/web_machine.h"
+
+void MachineStart() {
+  if (chdir("/player") != 0) std::perror("Echo Maze: the player's folder");
+  TextModeStart();
+  DisplayStart();
+}
+
+void MachineEndProgram(int exitCode) {
+  SpeakerSilence();
+  if (!DisplayInGraphics()) TextShowIfChanged();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  web_files_check();
+  web_program_end(exitCode);
+  // The page stays: the last screen is shown, and the player's files can
+  // still be uploaded and downloaded. The program sleeps from here on.
+  for (;;) web_wait(1e9, 0);
+}
+
+void MachineReportFailure(const char* message) { web_report_failure(message); }
+
+size_t MachineLargestFreeBlock() {
+  // The heap grows on demand up to the browser's limit for one page.
+  return static_cast<size_t>(1) << 30;
+}

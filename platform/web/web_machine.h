@@ -1,0 +1,54 @@
+// What the parts of the browser machine tell each other, and the JavaScript
+// glue they call (library.js). The program's logic sees none of this: only
+// platform/machine.h.
+#pragma once
+
+#include <cstdint>
+
+// ---- library.js: the page's side ----
+extern "C" {
+// Sleeps up to ms milliseconds; a key event ends the sleep early when
+// wakeOnKey is set.
+void web_wait(double ms, int wakeOnKey);
+// A graphics mode of width x height (0 x 0: text mode) is shown from now on.
+void web_screen_mode(int width, int height);
+// The picture of a refresh, RGBA bytes; pixels is null when it did not change.
+void web_screen_picture(const uint8_t* pixels, int width, int height, double refresh);
+// The text screen: text memory, code page 852 as Unicode, the cursor shape.
+void web_screen_text(const uint8_t* text, const char32_t* cp852, int cursorStart, int cursorEnd);
+// The speaker switches to tone Hz (0: off) at machine time ms.
+void web_speaker(double tone, double ms);
+// The player's files go to the browser's storage when they changed.
+void web_files_check();
+void web_program_end(int exitCode);
+void web_report_failure(const char* message);
+}
+
+// ---- clock.cpp ----
+double NowMs();
+// The machine's own time, which stamps the speaker: the moment the program's
+// last wait ended (a retrace wait ends exactly at its refresh).
+double MachineMs();
+void SetMachineMs(double ms);
+
+// ---- display.cpp ----
+void DisplayStart();
+bool DisplayInGraphics();
+// Shows the frame buffer through the DAC, or the text screen, when a refresh
+// came due since the picture was last shown.
+void DisplayRefreshIfDue();
+// The time of the next refresh after now.
+double DisplayNextRefreshMs();
+
+// ---- text_memory.cpp ----
+void TextModeStart();
+// Shows text memory when it or the cursor changed since it was last shown.
+void TextShowIfChanged();
+
+// ---- speaker.cpp ----
+void SpeakerSilence();
+
+// ---- waits.cpp ----
+// The chores of every wait point: the picture when a refresh came due, the
+// player's files to storage when they changed.
+void AtWaitPoint();
