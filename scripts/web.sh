@@ -4,6 +4,9 @@
 #                               builds the site into build/web/
 #   bash scripts/web.sh serve   builds if needed and serves build/web/ at
 #                               http://127.0.0.1:8080/ (PORT=... for another)
+#   bash scripts/web.sh test-deps  what the browser tests need: Debian's
+#                               chromium, and puppeteer-core and pngjs from npm
+#                               in build/web-test/ (no browser is downloaded)
 # The site is static: any web server that sends .wasm as application/wasm
 # can host build/web/.
 set -euo pipefail
@@ -51,12 +54,26 @@ build() {
   echo "site: $site"
 }
 
+test_deps() {
+  install_missing chromium nodejs
+  command -v npm >/dev/null || install_missing npm
+  local modules="$root/build/web-test"
+  mkdir -p "$modules"
+  if ! cmp -s "$root/tests/web/package-lock.json" "$modules/package-lock.json" ||
+     [ ! -d "$modules/node_modules/puppeteer-core" ]; then
+    cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$modules/"
+    # puppeteer-core never downloads a browser; the tests use /usr/bin/chromium.
+    (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 case "${1:-build}" in
   build) build ;;
+  test-deps) test_deps ;;
   serve)
     [ -f "$site/index.html" ] && [ -f "$site/game.wasm" ] || build
     install_missing nodejs
     exec node "$root/platform/web/serve.mjs" --dir "$site" --port "${PORT:-8080}"
     ;;
-  *) echo "usage: $0 build|serve" >&2; exit 2 ;;
+  *) echo "usage: $0 build|serve|test-deps" >&2; exit 2 ;;
 esac

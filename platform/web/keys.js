@@ -56,6 +56,8 @@ EchoMaze.keys = (function () {
       if (!event.repeat) EchoMaze.screen.toggleFullscreen();
       return;
     }
+    // After the program's end the page takes the keys (Enter starts again).
+    if (EchoMaze.page.keyAfterEnd(event)) return;
     EchoMaze.speaker.start();
     const number = numberOf(event.code);
     if (number === 0) return;
@@ -65,7 +67,6 @@ EchoMaze.keys = (function () {
       machine.WebKeyDown(number);
       EchoMaze.waits.keyArrived();
     }
-    EchoMaze.page.keyPressed(event);
   }
 
   function onKeyUp(event) {

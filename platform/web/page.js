@@ -26,8 +26,10 @@ window.EchoMaze = window.EchoMaze || {};
           false);
     },
     failure: function (message) { say(message, true); },
-    keyPressed: function (event) {
-      if (exitCode !== null && event.code === "Enter" && !event.repeat) location.reload();
+    keyAfterEnd: function (event) {
+      if (exitCode === null) return false;
+      if (event.code === "Enter" && !event.repeat) location.reload();
+      return true;
     },
   };
 

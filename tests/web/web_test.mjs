@@ -1,0 +1,423 @@
+// The game and setup in a real browser: Debian's chromium, headless, driven
+// through the DevTools protocol with real key events, the site served by the
+// project's own server. Pictures and speaker events are compared with
+// game-sim's for the same files and keys.
+//
+// Usage: node web_test.mjs --site DIR --modules DIR --server FILE
+//                          --game-sim PATH --data DIR CASE
+// Exits 77 (skipped) when chromium or the test's node modules are missing.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+import { errorsOf, kChromium, openPage, requireFrom, startBrowser, startServer } from "./browser.mjs";
+
+const kSkipped = 77;
+
+function option(name) {
+  const at = process.argv.indexOf(name);
+  if (at < 0 || at + 1 >= process.argv.length) throw new Error(`missing ${name}`);
+  return process.argv[at + 1];
+}
+
+const args = {
+  site: option("--site"), modules: option("--modules"), server: option("--server"),
+  gameSim: option("--game-sim"), data: option("--data"), name: process.argv[process.argv.length - 1],
+};
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- fixtures ------------------------------------------------------------------
+
+// Walls everywhere but one row, from the start to the exit column.
+function corridorMap(start, exitColumn, row = 10) {
+  const cells = new Uint8Array(4096).fill(1);
+  for (let x = start; x <= exitColumn; ++x) cells[row * 64 + x] = 0;
+  cells[row * 64 + start] = 2;
+  cells[row * 64 + exitColumn] = 3;
+  return cells;
+}
+
+function config(frequency, interval, mode) {
+  return Uint8Array.from([frequency & 255, frequency >> 8, interval & 255, interval >> 8,
+                          mode & 255, mode >> 8]);
+}
+
+const work = mkdtempSync(join(tmpdir(), "echo-maze-web-"));
+
+// Files in a folder of their own, for the page's file input.
+function fixtureFiles(folder, files) {
+  const path = join(work, folder);
+  mkdirSync(path, { recursive: true });
+  return Object.entries(files).map(([name, bytes]) => {
+    writeFileSync(join(path, name), bytes);
+    return join(path, name);
+  });
+}
+
+// ---- game-sim --------------------------------------------------------------------
+
+// Runs game-sim over the art and the given files; returns its outputs.
+function runGameSim(folder, files, keys, extra = []) {
+  const dir = join(work, folder);
+  mkdirSync(dir, { recursive: true });
+  for (let n = 1; n <= 10; ++n) {
+    writeFileSync(join(dir, `tex${n}.bmp`), readFileSync(join(args.data, `tex${n}.bmp`)));
+  }
+  for (let n = 1; n <= 3; ++n) {
+    writeFileSync(join(dir, `map${n}.map`), readFileSync(join(args.data, `map${n}.map`)));
+  }
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(dir, name), bytes);
+  const result = spawnSync(args.gameSim, ["--dir", dir, "--keys", keys, "--speaker",
+                                          join(dir, "speaker.txt"), ...extra],
+                           { encoding: "utf8" });
+  return { dir, status: result.status, stdout: result.stdout, stderr: result.stderr };
+}
+
+function speakerLog(path) {
+  return readFileSync(path, "utf8").split("\n").filter((line) => line && !line.startsWith("#"))
+    .map((line) => {
+      const [retrace, , , state, frequency] = line.trim().split(/\s+/);
+      return { retrace: Number(retrace), tone: state === "on" ? Number(frequency) : 0 };
+    });
+}
+
+function readPng(path) {
+  const { PNG } = requireFrom(args.modules)("pngjs");
+  return PNG.sync.read(readFileSync(path));
+}
+
+// ---- the page ----------------------------------------------------------------------
+
+let puppeteer = null;
+let browser = null;
+let server = null;
+const pages = [];
+
+async function open(path = "") {
+  const opened = await openPage(browser.browser, server.url + path);
+  pages.push(opened);
+  await waitFor(opened.page, () => window.Module && Module.calledRun === true, 20000,
+                "the program never started");
+  return opened;
+}
+
+async function waitFor(page, predicate, timeout, what, ...values) {
+  try {
+    await page.waitForFunction(predicate, { timeout, polling: 50 }, ...values);
+  } catch (error) {
+    throw new Failure(`${what} (${error.message.split("\n")[0]})`);
+  }
+}
+
+async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 32768) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));
+    }
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { width: encoded.width, height: encoded.height, data: Buffer.from(encoded.data, "base64") };
+}
+
+// Waits until the canvas shows a picture with something on it that stays the
+// same for a while: the title once it has stopped sliding, or a later screen.
+async function waitStill(page, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    await sleep(400);
+    const shot = await canvasPixels(page);
+    const drawn = shot.data.some((value, i) => (i & 3) !== 3 && value !== 0);
+    if (drawn && last !== null && shot.data.equals(last.data)) return shot;
+    last = shot;
+  }
+  throw new Failure(`the page never showed a still picture: ${what}`);
+}
+
+async function tap(page, key, hold = 150) {
+  await page.keyboard.down(key);
+  await sleep(hold);
+  await page.keyboard.up(key);
+}
+
+function samePicture(shot, png, what) {
+  check(shot.width === png.width && shot.height === png.height,
+        `${what}: the canvas is ${shot.width}x${shot.height}, game-sim's ${png.width}x${png.height}`);
+  let differing = 0, first = -1;
+  for (let i = 0; i < shot.width * shot.height; ++i) {
+    for (let c = 0; c < 3; ++c) {
+      if (shot.data[i * 4 + c] !== png.data[i * 4 + c]) {
+        if (first < 0) first = i;
+        ++differing;
+        break;
+      }
+    }
+  }
+  check(differing === 0, `${what}: ${differing} pixels differ from game-sim's picture, the ` +
+        `first at (${first % shot.width}, ${Math.floor(first / shot.width)})`);
+}
+
+async function uploadFiles(page, paths) {
+  await waitFor(page, () => !document.getElementById("upload").disabled, 10000,
+                "the upload stayed disabled");
+  await page.evaluate(() => { document.getElementById("status").textContent = ""; });
+  const input = await page.$("#upload");
+  await input.uploadFile(...paths);
+  await waitFor(page, () => document.getElementById("status").textContent !== "", 10000,
+                "the upload said nothing");
+  await waitFor(page, () => !EchoMaze.files.busy(), 10000, "the files were never stored");
+  return page.evaluate(() => ({
+    text: document.getElementById("status").textContent,
+    error: document.getElementById("status").className === "error",
+  }));
+}
+
+async function storedFile(page, name) {
+  const bytes = await page.evaluate((fileName) => {
+    const found = EchoMaze.files.playerFiles().find((n) => n.toLowerCase() === fileName.toLowerCase());
+    return found === undefined ? null : Array.from(EchoMaze.files.readFile(found));
+  }, name);
+  return bytes === null ? null : Uint8Array.from(bytes);
+}
+
+function sameBytes(a, b) {
+  return a !== null && b !== null && a.length === b.length && a.every((v, i) => v === b[i]);
+}
+
+async function reload(opened) {
+  await opened.page.reload({ waitUntil: "load" });
+  await waitFor(opened.page, () => window.Module && Module.calledRun === true, 20000,
+                "the program never started after the reload");
+}
+
+async function waitEnd(page, timeout) {
+  await waitFor(page, () => EchoMaze.page.exitCode() !== null, timeout, "the program never ended");
+  return page.evaluate(() => ({ code: EchoMaze.page.exitCode(), lines: EchoMaze.screen.textLines() }));
+}
+
+function checkStatistics(lines, what) {
+  check(lines[0] === "Echo Maze", `${what}: the text screen starts with ${JSON.stringify(lines[0])}`);
+  check(/^\d+ frames$/.test(lines[1]), `${what}: the frames line is ${JSON.stringify(lines[1])}`);
+  check(/^You played \d+ seconds?\.$/.test(lines[2]) || /played/.test(lines[2]),
+        `${what}: the time line is ${JSON.stringify(lines[2])}`);
+}
+
+const kCorridors = {
+  "map1.map": corridorMap(2, 6), "map2.map": corridorMap(2, 6), "map3.map": corridorMap(2, 6),
+};
+
+// Plays the three corridor levels holding Right from the still title to the
+// end, as a player would; returns what the page saw.
+async function playThreeCorridors() {
+  const opened = await open();
+  const upload = await uploadFiles(opened.page, fixtureFiles("corridors", kCorridors));
+  check(!upload.error && /map1\.map uploaded/.test(upload.text), `the upload said: ${upload.text}`);
+  await reload(opened);
+  await waitStill(opened.page, "the title");
+  await opened.page.keyboard.down("ArrowRight");
+  const end = await waitEnd(opened.page, 30000);
+  await opened.page.keyboard.up("ArrowRight");
+  const scheduled = await opened.page.evaluate(() => EchoMaze.speaker.scheduled());
+  return { opened, end, scheduled };
+}
+
+// ---- cases -----------------------------------------------------------------------------
+
+const cases = {
+  // The still title is game-sim's picture of the same moment, pixel for pixel.
+  async title() {
+    const { page } = await open();
+    const shot = await waitStill(page, "the title");
+    const sim = runGameSim("title-sim", {}, "@200 tap Esc",
+                           ["--picture", `150:${join(work, "title.png")}`, "--max-refreshes", "160"]);
+    check(existsSync(join(work, "title.png")), `game-sim wrote no picture: ${sim.stderr}`);
+    samePicture(shot, readPng(join(work, "title.png")), "the still title");
+    const first = await page.evaluate(() => EchoMaze.screen.firstPictureMs());
+    check(first > 0, "no title picture was ever shown");
+  },
+
+  // Real key events play the uploaded corridor levels to their exits and the
+  // game ends with its statistics.
+  async three_levels() {
+    const { end } = await playThreeCorridors();
+    check(end.code === 0, `the game ended with ${end.code}`);
+    checkStatistics(end.lines, "after three levels");
+  },
+
+  // Every switch-over the audio glue scheduled matches game-sim's speaker
+  // log for the same keys: the same tones, the same moments (refreshes).
+  async speaker() {
+    const { scheduled } = await playThreeCorridors();
+    const sim = runGameSim("speaker-sim", kCorridors, "@112 press Right");
+    check(sim.status === 0, `game-sim ended with ${sim.status}: ${sim.stderr}`);
+    const log = speakerLog(join(sim.dir, "speaker.txt"));
+    check(log.length > 4, `game-sim logged only ${log.length} speaker events`);
+    check(scheduled.length === log.length,
+          `the page scheduled ${scheduled.length} speaker events, game-sim logged ${log.length}`);
+    for (let i = 0; i < log.length; ++i) {
+      check(scheduled[i].tone === log[i].tone,
+            `event ${i}: tone ${scheduled[i].tone} in the page, ${log[i].tone} in game-sim`);
+      const refreshes = (scheduled[i].at - scheduled[0].at) * 60;
+      const expected = log[i].retrace - log[0].retrace;
+      check(Math.abs(refreshes - expected) < 0.06,
+            `event ${i}: ${refreshes.toFixed(3)} refreshes after the first in the page, ` +
+            `${expected} in game-sim`);
+    }
+  },
+
+  // Esc in play ends the game with its statistics on the page's text screen.
+  async esc() {
+    const { page } = await open();
+    await waitStill(page, "the title");
+    await tap(page, "Space");
+    await sleep(2000);
+    await tap(page, "Escape");
+    const end = await waitEnd(page, 10000);
+    check(end.code === 0, `Esc ended the game with ${end.code}`);
+    checkStatistics(end.lines, "after Esc");
+  },
+
+  // F6 saves; after a reload of the page F9 puts the player back at the
+  // saved cell, as game-sim shows it for the same saved game.
+  async save_reload_load() {
+    const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    const opened = await open();
+    const upload = await uploadFiles(opened.page, fixtureFiles("long", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await reload(opened);
+    await waitStill(opened.page, "the title");
+    await opened.page.keyboard.down("ArrowRight");
+    await sleep(3000);
+    await opened.page.keyboard.up("ArrowRight");
+    await sleep(1500);
+    await tap(opened.page, "F6");
+    await waitFor(opened.page, () => EchoMaze.files.playerFiles().includes("SAVEGAME.SAV") &&
+                  !EchoMaze.files.busy(), 10000, "F6 stored no SAVEGAME.SAV");
+    const saved = await storedFile(opened.page, "SAVEGAME.SAV");
+    check(saved.length === 3 && saved[0] === 0 && saved[1] > 2,
+          `SAVEGAME.SAV holds ${Array.from(saved)}`);
+
+    await reload(opened);
+    check(sameBytes(await storedFile(opened.page, "SAVEGAME.SAV"), saved),
+          "SAVEGAME.SAV did not come back after the reload");
+    await waitStill(opened.page, "the title after the reload");
+    await tap(opened.page, "Space");
+    await sleep(2000);
+    await tap(opened.page, "F9");
+    const shot = await waitStill(opened.page, "play after F9");
+    const sim = runGameSim("load-sim", { ...files, "SAVEGAME.SAV": saved },
+                           "@112 tap Space; play+30 tap F9; play+120 picture " +
+                           join(work, "loaded.png") + "; play+121 tap Esc");
+    check(sim.status === 0, `game-sim ended with ${sim.status}: ${sim.stderr}`);
+    samePicture(shot, readPng(join(work, "loaded.png")), "the loaded position");
+  },
+
+  // setup in the page changes the frequency and writes VESK.CFG, which the
+  // game then plays its clicks at.
+  async setup_frequency() {
+    const kFrequency = "Częstotliwość dźwięku (w hz):";
+    const { page } = await open("setup.html");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
+                  10000, "setup never showed the frequency 2000", kFrequency);
+    await tap(page, "ArrowRight");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2025")),
+                  5000, "Right did not raise the frequency to 2025", kFrequency);
+    await tap(page, "ArrowUp");
+    await sleep(200);
+    await tap(page, "Enter");
+    const end = await waitEnd(page, 10000);
+    check(end.code === 0, `setup ended with ${end.code}`);
+    await waitFor(page, () => !EchoMaze.files.busy(), 10000, "VESK.CFG was never stored");
+    const written = await storedFile(page, "VESK.CFG");
+    check(sameBytes(written, config(2025, 1, 0x101)),
+          `VESK.CFG holds ${written === null ? "nothing" : Array.from(written)}`);
+
+    const game = await open("index.html");
+    await waitStill(game.page, "the title");
+    await tap(game.page, "Space");
+    await sleep(3000);
+    const scheduled = await game.page.evaluate(() => EchoMaze.speaker.scheduled());
+    const sim = runGameSim("setup-sim", { "VESK.CFG": written }, "@112 tap Space; play+180 tap Esc");
+    const tone = speakerLog(join(sim.dir, "speaker.txt")).find((e) => e.tone > 0).tone;
+    const played = scheduled.filter((e) => e.tone > 0);
+    check(played.length > 0, "the game played no click");
+    check(played.every((e) => e.tone === tone),
+          `the clicks played at ${[...new Set(played.map((e) => e.tone))]}, game-sim's at ${tone}`);
+  },
+
+  // Bad uploads are refused with the game's own error and keep the old file.
+  async bad_upload() {
+    const { page } = await open();
+    const good = await uploadFiles(page, fixtureFiles("good", kCorridors));
+    check(!good.error, `the good upload said: ${good.text}`);
+    const cases = [
+      { name: "map1.map", bytes: new Uint8Array(100),
+        says: "map1.map refused: Runtime error 100: read past end of file (map1.map)" },
+      { name: "VESK.CFG", bytes: config(2000, 1, 0x123),
+        says: "VESK.CFG refused: Unknown screen mode 0x123: choose a resolution in setup." },
+      { name: "VESK.CFG", bytes: Uint8Array.from([1, 2, 3, 4]),
+        says: "VESK.CFG refused: Runtime error 100: read past end of file (VESK.CFG)" },
+      { name: "notes.txt", bytes: new Uint8Array(10), says: "notes.txt refused: notes.txt is not a file" },
+    ];
+    for (const [index, bad] of cases.entries()) {
+      const said = await uploadFiles(page, fixtureFiles(`bad${index}`, { [bad.name]: bad.bytes }));
+      check(said.error && said.text.startsWith(bad.says), `${bad.name}: the page said ${said.text}`);
+    }
+    check(sameBytes(await storedFile(page, "map1.map"), kCorridors["map1.map"]),
+          "the refused map replaced the old one");
+    check(await storedFile(page, "VESK.CFG") === null, "a refused VESK.CFG was kept");
+    await reload(pages[0]);
+    check(sameBytes(await storedFile(page, "map1.map"), kCorridors["map1.map"]),
+          "after a reload map1.map is not the good one");
+  },
+};
+
+async function main() {
+  if (!existsSync(kChromium)) {
+    console.log(`skipped: no ${kChromium}`);
+    return kSkipped;
+  }
+  if (!existsSync(join(args.modules, "node_modules", "puppeteer-core"))) {
+    console.log(`skipped: no puppeteer-core in ${args.modules} (bash scripts/web.sh test-deps)`);
+    return kSkipped;
+  }
+  check(existsSync(join(args.site, "index.html")) && existsSync(join(args.site, "game.wasm")),
+        `no site in ${args.site}: bash scripts/web.sh build`);
+  const run = cases[args.name];
+  check(run !== undefined, `no case ${args.name}`);
+  puppeteer = requireFrom(args.modules)("puppeteer-core");
+  server = await startServer(args.server, args.site);
+  browser = await startBrowser(puppeteer);
+  try {
+    await run();
+    for (const { messages } of pages) {
+      const errors = errorsOf(messages);
+      check(errors.length === 0, `console errors: ${JSON.stringify(errors)}`);
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(`${args.name}: passed`);
+  return 0;
+}
+
+main().then((code) => {
+  rmSync(work, { recursive: true, force: true });
+  process.exit(code);
+}, (error) => {
+  console.error(error instanceof Failure ? `FAILED: ${error.message}` : error);
+  console.error(`(work folder kept: ${work})`);
+  process.exit(1);
+});
