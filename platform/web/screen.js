@@ -13,10 +13,10 @@ EchoMaze.screen = (function () {
   let canvas = null, context = null, box = null;
   let width = 0, height = 0;
   let image = null, imageBuffer = null, imagePointer = 0;
-  // For the tests and the figures: when each refresh was shown, and when the
-  // first picture with anything on it came.
+  // For the tests and the figures: when each refresh was shown, when the
+  // first one was, and when the first picture with anything on it came.
   const refreshTimes = [];
-  let firstPictureMs = -1;
+  let firstRefreshMs = -1, firstPictureMs = -1;
   let textLines = [];
 
   function attach(canvasElement, boxElement) {
@@ -60,7 +60,9 @@ EchoMaze.screen = (function () {
   }
 
   function picture(heap, pointer, pictureWidth, pictureHeight, refresh) {
-    if (refreshTimes.length < 1000000) refreshTimes.push(performance.now());
+    const now = performance.now();
+    if (refreshTimes.length < 1000000) refreshTimes.push(now);
+    if (firstRefreshMs < 0) firstRefreshMs = now;
     if (pointer === 0) return;
     // A view of the machine's memory, made anew when the memory grew.
     if (image === null || imageBuffer !== heap.buffer || imagePointer !== pointer) {
@@ -113,6 +115,7 @@ EchoMaze.screen = (function () {
     attach: attach, mode: mode, picture: picture, text: text, fit: fit,
     toggleFullscreen: toggleFullscreen,
     refreshTimes: refreshTimes,
+    firstRefreshMs: function () { return firstRefreshMs; },
     firstPictureMs: function () { return firstPictureMs; },
     textLines: function () { return textLines.slice(); },
   };

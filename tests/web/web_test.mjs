@@ -356,6 +356,47 @@ const cases = {
           `the clicks played at ${[...new Set(played.map((e) => e.tone))]}, game-sim's at ${tone}`);
   },
 
+  // The game's keys do not scroll or reload the page (the browser's own F5
+  // does); when the page loses the keyboard a held key is released, so the
+  // player glides to rest; Alt+Enter goes fullscreen.
+  async keys() {
+    const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    const { page } = await open();
+    const upload = await uploadFiles(page, fixtureFiles("keys", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await reload(pages[0]);
+    await page.evaluate(() => {
+      window.seenKeys = [];
+      // Added after the page's own listener: sees what it did with the key.
+      window.addEventListener("keydown", (e) => window.seenKeys.push([e.code, e.defaultPrevented]));
+    });
+    await waitStill(page, "the title");
+    await page.keyboard.down("ArrowRight");
+    await sleep(2500);
+    const moving = await canvasPixels(page);
+    await sleep(300);
+    check(!moving.data.equals((await canvasPixels(page)).data), "the player does not move");
+    await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    await waitStill(page, "the player after the page lost the keyboard", 5000);
+    await page.keyboard.up("ArrowRight");
+    for (const key of ["ArrowDown", "F3", "F6", "F9", "Space", "F5"]) {
+      await page.keyboard.down(key);
+      await page.keyboard.up(key);
+    }
+    const seen = await page.evaluate(() => window.seenKeys);
+    const prevented = Object.fromEntries(seen.map(([code, done]) => [code, done]));
+    for (const key of ["ArrowRight", "ArrowDown", "F3", "F6", "F9", "Space"]) {
+      check(prevented[key] === true, `${key} was left to the browser`);
+    }
+    check(prevented.F5 === false, "F5 was kept from the browser");
+    await page.keyboard.down("AltLeft");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("AltLeft");
+    await waitFor(page, () => document.fullscreenElement !== null, 5000,
+                  "Alt+Enter did not go fullscreen");
+  },
+
   // Bad uploads are refused with the game's own error and keep the old file.
   async bad_upload() {
     const { page } = await open();
