@@ -209,9 +209,13 @@ async function playOnDesktop(display) {
   for (let n = 1; n <= 10; ++n) copyFileSync(join(data, `tex${n}.bmp`), join(dir, `tex${n}.bmp`));
   for (const n of [1, 2, 3]) copyFileSync(join(work, `map${n}.map`), join(dir, `map${n}.map`));
   const game = spawn(desktopGame, [], {
-    cwd: dir, stdio: "ignore",
+    cwd: dir, stdio: ["ignore", "ignore", "pipe"],
     env: { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: "disk", SDL_DISKAUDIOFILE: "/dev/null" },
   });
+  let errors = "";
+  game.stderr.on("data", (chunk) => { errors += chunk; });
+  const started = Date.now();
+  game.on("exit", (code, signal) => { errors += ` (exit ${code} ${signal} after ${Date.now() - started} ms)`; });
   let window = "";
   for (let i = 0; i < 100 && window === ""; ++i) {
     await sleep(100);
@@ -232,11 +236,15 @@ async function playOnDesktop(display) {
   await sleep(seconds * 1000);
   const elapsed = Number(process.hrtime.bigint() - t0) / 1e9;
   const after = treeTicks(game.pid);
+  if (!after.has(game.pid)) throw new Error(`the desktop game ended early: ${errors}`);
   xdotool(display, "keyup", "--window", window, "Right");
   xdotool(display, "keydown", "--window", window, "Escape");
   await sleep(300);
   xdotool(display, "keyup", "--window", window, "Escape");
   await new Promise((done) => { game.on("exit", done); setTimeout(() => { game.kill(); done(); }, 5000); });
+  // The window went with the game before the release reached it: let the
+  // server know the key is up, or the next game starts with Esc held.
+  xdotool(display, "keyup", "Escape");
   return cpuPercent(before, after, elapsed);
 }
 

@@ -19,28 +19,8 @@ wasm="$root/build/web-wasm"     # the Emscripten build
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
 
-install_missing() {
-  local missing=()
-  for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages. Please run:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=900 update -qq
-  apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
-}
-
 build() {
-  bash scripts/deps.sh build
-  install_missing emscripten nodejs
+  bash scripts/deps.sh web
   echo "=== web: host tools (art and maps) ==="
   cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_SDL=OFF \
         -DECHO_BUILD_TERM=OFF -DECHO_BUILD_TESTS=OFF >/dev/null
@@ -55,8 +35,8 @@ build() {
 }
 
 test_deps() {
-  install_missing chromium nodejs
-  command -v npm >/dev/null || install_missing npm
+  bash scripts/deps.sh web-test
+  command -v npm >/dev/null || bash scripts/deps.sh npm
   local modules="$root/build/web-test"
   mkdir -p "$modules"
   if ! cmp -s "$root/tests/web/package-lock.json" "$modules/package-lock.json" ||
@@ -72,7 +52,6 @@ case "${1:-build}" in
   test-deps) test_deps ;;
   serve)
     [ -f "$site/index.html" ] && [ -f "$site/game.wasm" ] || build
-    install_missing nodejs
     exec node "$root/platform/web/serve.mjs" --dir "$site" --port "${PORT:-8080}"
     ;;
   *) echo "usage: $0 build|serve|test-deps" >&2; exit 2 ;;

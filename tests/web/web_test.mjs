@@ -323,8 +323,8 @@ const cases = {
     samePicture(shot, readPng(join(work, "loaded.png")), "the loaded position");
   },
 
-  // setup in the page changes the frequency and writes VESK.CFG, which the
-  // game then plays its clicks at.
+  // setup in the page changes the frequency, writes new maps and VESK.CFG;
+  // the game then plays its clicks at the new frequency.
   async setup_frequency() {
     const kFrequency = "Częstotliwość dźwięku (w hz):";
     const { page } = await open("setup.html");
@@ -333,7 +333,14 @@ const cases = {
     await tap(page, "ArrowRight");
     await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2025")),
                   5000, "Right did not raise the frequency to 2025", kFrequency);
-    await tap(page, "ArrowUp");
+    // New maps: the generator's item, the difficulty chooser, its default.
+    for (const key of ["ArrowDown", "ArrowDown", "Enter"]) await tap(page, key);
+    await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("poziom trudno")),
+                  5000, "the difficulty chooser never showed");
+    await tap(page, "Enter");
+    await waitFor(page, () => EchoMaze.files.playerFiles().filter((n) => /^map\d\.map$/.test(n)).length === 3 &&
+                  !EchoMaze.files.busy(), 10000, "setup stored no new maps");
+    for (const key of ["ArrowUp", "ArrowUp", "ArrowUp"]) await tap(page, key);
     await sleep(200);
     await tap(page, "Enter");
     const end = await waitEnd(page, 10000);
@@ -342,6 +349,13 @@ const cases = {
     const written = await storedFile(page, "VESK.CFG");
     check(sameBytes(written, config(2025, 1, 0x101)),
           `VESK.CFG holds ${written === null ? "nothing" : Array.from(written)}`);
+    for (const n of [1, 2, 3]) {
+      const map = await storedFile(page, `map${n}.map`);
+      check(map !== null && map.length === 4096 && map.includes(2) && map.includes(3),
+            `setup's map${n}.map is no map with a start and an exit`);
+      check(!sameBytes(map, readFileSync(join(args.data, `map${n}.map`))),
+            `map${n}.map is still the shipped one`);
+    }
 
     const game = await open("index.html");
     await waitStill(game.page, "the title");
@@ -356,9 +370,10 @@ const cases = {
           `the clicks played at ${[...new Set(played.map((e) => e.tone))]}, game-sim's at ${tone}`);
   },
 
-  // The game's keys do not scroll or reload the page (the browser's own F5
-  // does); when the page loses the keyboard a held key is released, so the
-  // player glides to rest; Alt+Enter goes fullscreen.
+  // The picture scales by whole steps; the game's keys do not scroll or
+  // reload the page (the browser's own F5 does); when the page loses the
+  // keyboard a held key is released, so the player glides to rest;
+  // Alt+Enter goes fullscreen.
   async keys() {
     const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
                     "map3.map": corridorMap(2, 60) };
@@ -372,6 +387,12 @@ const cases = {
       window.addEventListener("keydown", (e) => window.seenKeys.push([e.code, e.defaultPrevented]));
     });
     await waitStill(page, "the title");
+    // Whole steps of scaling: 2x where 2x fits, 1x where only that does.
+    for (const [width, height, expected] of [[1300, 1080, "1280px"], [1100, 700, "640px"]]) {
+      await page.setViewport({ width, height });
+      await waitFor(page, (w) => document.getElementById("screen").style.width === w, 5000,
+                    `a ${width}x${height} page does not show the picture ${expected} wide`, expected);
+    }
     await page.keyboard.down("ArrowRight");
     await sleep(2500);
     const moving = await canvasPixels(page);
