@@ -8,7 +8,7 @@ cd "$root"
 
 bash scripts/deps.sh test
 # The site and what the browser tests need to drive it.
-bash scripts/web.sh build
+ECHO_WERROR=ON bash scripts/web.sh build
 bash scripts/web.sh test-deps
 
 jobs=$(nproc)

@@ -29,7 +29,8 @@ build() {
   # Emscripten's JavaScript optimiser finds its modules there.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
-          -DECHO_DATA_DIR="$host/data" -DECHO_SITE_DIR="$site" >/dev/null
+          -DECHO_DATA_DIR="$host/data" -DECHO_SITE_DIR="$site" \
+          -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null
   cmake --build "$wasm" -j "$jobs"
   echo "site: $site"
 }

@@ -6,18 +6,18 @@
 
 namespace {
 
-uint32_t programFrequency = 0;  // the program's view: what it last switched to
+uint32_t programDivisor = 0;  // the program's view: what it last switched to; 0 off
 
-void Switch(uint32_t tone) {
-  if (tone == programFrequency) return;
-  programFrequency = tone;
-  web_speaker(static_cast<double>(tone), MachineMs());
+void Switch(uint32_t divisor) {
+  if (divisor == programDivisor) return;
+  programDivisor = divisor;
+  web_speaker(TimerToneHz(divisor), MachineMs());
 }
 
 }  // namespace
 
 void SpeakerSilence() { Switch(0); }
 
-void MachineSpeakerOn(uint16_t frequency) { Switch(TimerTone(frequency)); }
+void MachineSpeakerOn(uint16_t frequency) { Switch(TimerDivisor(frequency)); }
 
 void MachineSpeakerOff() { Switch(0); }

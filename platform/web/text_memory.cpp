@@ -2,9 +2,9 @@
 // every refresh and before every key read when it changed.
 #include <cstring>
 
-#include "platform/common/cp852.h"
 #include "platform/machine.h"
 #include "platform/web/web_machine.h"
+#include "shared/cp852.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#include "game/display/screen.h"
 #include "shared/config.h"
 #include "shared/files.h"
 #include "shared/map_layout.h"
 #include "shared/run_time_error.h"
+#include "shared/video_modes.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool Check(const char* name, const uint8_t* bytes, size_t size, char* message,
     }
     return true;
   }
-  if (strcasecmp(name, "VESK.CFG") == 0) {
+  if (strcasecmp(name, kConfigFileName) == 0) {
     if (size < kConfigBytes) {
       ShortFile(name, message, messageBytes);
       return false;

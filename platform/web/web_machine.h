@@ -16,7 +16,7 @@ void web_screen_mode(int width, int height);
 void web_screen_picture(const uint8_t* pixels, int width, int height, double refresh);
 // The text screen: text memory, code page 852 as Unicode, the cursor shape.
 void web_screen_text(const uint8_t* text, const char32_t* cp852, int cursorStart, int cursorEnd);
-// The speaker switches to tone Hz (0: off) at machine time ms.
+// The speaker switches to the timer's exact tone in Hz (0: off) at machine time ms.
 void web_speaker(double tone, double ms);
 // The player's files go to the browser's storage when they changed.
 void web_files_check();

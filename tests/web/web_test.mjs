@@ -63,7 +63,8 @@ function fixtureFiles(folder, files) {
 
 // ---- game-sim --------------------------------------------------------------------
 
-// Runs game-sim over the art and the given files; returns its outputs.
+// Runs game-sim over the art and the given files; returns its outputs. Its
+// speaker log gives the timer's tone rounded to the nearest Hz.
 function runGameSim(folder, files, keys, extra = []) {
   const dir = join(work, folder);
   mkdirSync(dir, { recursive: true });
@@ -265,7 +266,7 @@ const cases = {
     check(scheduled.length === log.length,
           `the page scheduled ${scheduled.length} speaker events, game-sim logged ${log.length}`);
     for (let i = 0; i < log.length; ++i) {
-      check(scheduled[i].tone === log[i].tone,
+      check(Math.round(scheduled[i].tone) === log[i].tone,
             `event ${i}: tone ${scheduled[i].tone} in the page, ${log[i].tone} in game-sim`);
       const refreshes = (scheduled[i].at - scheduled[0].at) * 60;
       const expected = log[i].retrace - log[0].retrace;
@@ -366,8 +367,8 @@ const cases = {
     const tone = speakerLog(join(sim.dir, "speaker.txt")).find((e) => e.tone > 0).tone;
     const played = scheduled.filter((e) => e.tone > 0);
     check(played.length > 0, "the game played no click");
-    check(played.every((e) => e.tone === tone),
-          `the clicks played at ${[...new Set(played.map((e) => e.tone))]}, game-sim's at ${tone}`);
+    check(played.every((e) => Math.round(e.tone) === tone),
+          `the clicks played at ${[...new Set(played.map((e) => e.tone))]} Hz, game-sim's at ${tone}`);
   },
 
   // The picture scales by whole steps; the game's keys do not scroll or
