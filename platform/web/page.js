@@ -6,8 +6,8 @@ window.EchoMaze = window.EchoMaze || {};
 (function () {
   const program = document.body.dataset.program || "game";
   const status = document.getElementById("status");
-  let running = false;
   let exitCode = null;
+  let failure = "";  // why the program stopped, when it said
 
   function say(text, isError) {
     status.textContent = text;
@@ -18,14 +18,17 @@ window.EchoMaze = window.EchoMaze || {};
     program: program,
     exitCode: function () { return exitCode; },
     ended: function (code) {
-      running = false;
       exitCode = code;
       EchoMaze.keys.connect(null);
-      say((program === "setup" ? "Setup has ended" : "The game has ended") +
+      say((failure !== "" ? failure + ". " : "") +
+          (program === "setup" ? "Setup has ended" : "The game has ended") +
           (code === 0 ? "." : " (exit code " + code + ").") + " Press Enter to start again.",
-          false);
+          code !== 0);
     },
-    failure: function (message) { say(message, true); },
+    failure: function (message) {
+      failure = message;
+      say(message, true);
+    },
     keyAfterEnd: function (event) {
       if (exitCode === null) return false;
       if (event.code === "Enter" && !event.repeat) location.reload();
@@ -117,7 +120,6 @@ window.EchoMaze = window.EchoMaze || {};
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {
-      running = true;
       EchoMaze.keys.connect({
         WebKeyDown: Module._WebKeyDown,
         WebKeyUp: Module._WebKeyUp,

@@ -29,7 +29,7 @@ EchoMaze.screen = (function () {
   }
 
   // The largest whole-number scale that fits the box; when even 1x does not
-  // fit, the largest size of the same aspect that does.
+  // fit, the largest size of the same proportions that does.
   function fit() {
     if (canvas === null) return;
     const availableWidth = box.clientWidth, availableHeight = box.clientHeight;

@@ -206,11 +206,18 @@ async function waitEnd(page, timeout) {
   return page.evaluate(() => ({ code: EchoMaze.page.exitCode(), lines: EchoMaze.screen.textLines() }));
 }
 
+// The statistics; the time played comes from the BIOS ticks, so it agrees
+// with the frames at 60 a second, plus the flash and fade of each exit
+// (74 refreshes) that count no frame.
 function checkStatistics(lines, what) {
   check(lines[0] === "Echo Maze", `${what}: the text screen starts with ${JSON.stringify(lines[0])}`);
-  check(/^\d+ frames$/.test(lines[1]), `${what}: the frames line is ${JSON.stringify(lines[1])}`);
-  check(/^You played \d+ seconds?\.$/.test(lines[2]) || /played/.test(lines[2]),
-        `${what}: the time line is ${JSON.stringify(lines[2])}`);
+  const frames = /^(\d+) frames$/.exec(lines[1]);
+  check(frames !== null, `${what}: the frames line is ${JSON.stringify(lines[1])}`);
+  const played = /^You played (\d+) seconds?\.$/.exec(lines[2]);
+  check(played !== null, `${what}: the time line is ${JSON.stringify(lines[2])}`);
+  const seconds = Number(played[1]), playSeconds = Number(frames[1]) / 60;
+  check(seconds >= playSeconds - 1.5 && seconds <= playSeconds + 3 * 74 / 60 + 1.5,
+        `${what}: ${frames[1]} frames in ${played[1]} seconds`);
 }
 
 const kCorridors = {
@@ -417,6 +424,53 @@ const cases = {
     await page.keyboard.up("AltLeft");
     await waitFor(page, () => document.fullscreenElement !== null, 5000,
                   "Alt+Enter did not go fullscreen");
+  },
+
+  // Without Web Audio the game plays on silently after one console line.
+  async no_audio() {
+    const page = await browser.browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    const messages = [];
+    page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
+    page.on("pageerror", (error) => messages.push({ type: "pageerror", text: String(error) }));
+    pages.push({ page, messages });
+    await page.goto(server.url, { waitUntil: "load" });
+    await waitStill(page, "the title");
+    await tap(page, "Space");
+    await sleep(2000);
+    await tap(page, "Escape");
+    const end = await waitEnd(page, 10000);
+    check(end.code === 0, `the game ended with ${end.code}`);
+    const lines = messages.filter((m) => /sound/.test(m.text));
+    check(lines.length === 1 && /^Echo Maze: no sound/.test(lines[0].text),
+          `the console said ${JSON.stringify(lines)}`);
+  },
+
+  // A map that went bad in the browser's storage stops start-up with the
+  // game's run-time error, on the page.
+  async error_screen() {
+    const first = await open();
+    await first.page.evaluate(() => new Promise((done, fail) => {
+      const request = indexedDB.open("echo-maze", 1);
+      request.onsuccess = () => {
+        const transaction = request.result.transaction("files", "readwrite");
+        transaction.objectStore("files").put(new Uint8Array(100), "map2.map");
+        transaction.oncomplete = () => { request.result.close(); done(); };
+        transaction.onerror = () => fail(transaction.error);
+      };
+      request.onerror = () => fail(request.error);
+    }));
+    await reload(first);
+    await waitStill(first.page, "the title");
+    await tap(first.page, "Space");
+    const end = await waitEnd(first.page, 15000);
+    check(end.code === 100, `start-up ended with ${end.code}`);
+    const status = await first.page.evaluate(() => document.getElementById("status").textContent);
+    check(status.startsWith("Runtime error 100: read past end of file (map2.map)"),
+          `the page said ${JSON.stringify(status)}`);
   },
 
   // Bad uploads are refused with the game's own error and keep the old file.
