@@ -76,7 +76,13 @@ window.EchoMaze = window.EchoMaze || {};
   EchoMaze.files.onChange(showFiles);
 
   const upload = document.getElementById("upload");
+  // No file of the game comes near this; a bigger one is not read at all.
+  const kLargestUpload = 1 << 20;
   function uploadOne(file) {
+    if (file.size > kLargestUpload) {
+      return Promise.resolve({ ok: false, text: file.name + " refused: " + file.size +
+                               " bytes is more than the page takes (1 MiB)." });
+    }
     return file.arrayBuffer().then(function (buffer) {
       const bytes = new Uint8Array(buffer);
       const nameBytes = new TextEncoder().encode(file.name);

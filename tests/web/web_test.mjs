@@ -486,6 +486,8 @@ const cases = {
       { name: "VESK.CFG", bytes: Uint8Array.from([1, 2, 3, 4]),
         says: "VESK.CFG refused: Runtime error 100: read past end of file (VESK.CFG)" },
       { name: "notes.txt", bytes: new Uint8Array(10), says: "notes.txt refused: notes.txt is not a file" },
+      { name: "map1.map", bytes: new Uint8Array((1 << 20) + 1),
+        says: "map1.map refused: 1048577 bytes is more than the page takes (1 MiB)." },
     ];
     for (const [index, bad] of cases.entries()) {
       const said = await uploadFiles(page, fixtureFiles(`bad${index}`, { [bad.name]: bad.bytes }));
