@@ -378,6 +378,23 @@ const cases = {
           `the clicks played at ${[...new Set(played.map((e) => e.tone))]} Hz, game-sim's at ${tone}`);
   },
 
+  // The browser's automatic repeat of a held key is the make code again: in
+  // setup each one raises the frequency by a step, as on a PC.
+  async key_repeat() {
+    const kFrequency = "Częstotliwość dźwięku (w hz):";
+    const { page } = await open("setup.html");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
+                  10000, "setup never showed the frequency 2000", kFrequency);
+    // The first down is the press, the next two the keyboard's repeats.
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.down("ArrowRight");
+      await sleep(100);
+    }
+    await page.keyboard.up("ArrowRight");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2075")),
+                  5000, "a press and two repeats did not raise the frequency to 2075", kFrequency);
+  },
+
   // The picture scales by whole steps; the game's keys do not scroll or
   // reload the page (the browser's own F5 does); when the page loses the
   // keyboard a held key is released, so the player glides to rest;
