@@ -20,7 +20,7 @@ window.EchoMaze = window.EchoMaze || {};
     ended: function (code) {
       exitCode = code;
       EchoMaze.keys.connect(null);
-      say((failure !== "" ? failure + ". " : "") +
+      say((failure === "" ? "" : failure + (/[.!?]$/.test(failure) ? " " : ". ")) +
           (program === "setup" ? "Setup has ended" : "The game has ended") +
           (code === 0 ? "." : " (exit code " + code + ").") + " Press Enter to start again.",
           code !== 0);
