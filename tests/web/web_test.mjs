@@ -242,15 +242,27 @@ async function playThreeCorridors() {
 // ---- cases -----------------------------------------------------------------------------
 
 const cases = {
-  // The still title is game-sim's picture of the same moment, pixel for pixel.
+  // The still title is game-sim's picture of the same moment, pixel for
+  // pixel: in the default mode, and in the smallest and the largest mode
+  // chosen by an uploaded VESK.CFG.
   async title() {
-    const { page } = await open();
-    const shot = await waitStill(page, "the title");
-    const sim = runGameSim("title-sim", {}, "@200 tap Esc",
-                           ["--picture", `150:${join(work, "title.png")}`, "--max-refreshes", "160"]);
-    check(existsSync(join(work, "title.png")), `game-sim wrote no picture: ${sim.stderr}`);
-    samePicture(shot, readPng(join(work, "title.png")), "the still title");
-    const first = await page.evaluate(() => EchoMaze.screen.firstPictureMs());
+    const opened = await open();
+    for (const mode of [null, 0x100, 0x107]) {
+      const files = mode === null ? {} : { "VESK.CFG": config(2000, 1, mode) };
+      const what = mode === null ? "the default mode" : `mode 0x${mode.toString(16)}`;
+      if (mode !== null) {
+        const upload = await uploadFiles(opened.page, fixtureFiles(`mode${mode}`, files));
+        check(!upload.error, `${what}: the upload said ${upload.text}`);
+        await reload(opened);
+      }
+      const shot = await waitStill(opened.page, `the title in ${what}`);
+      const picture = join(work, `title-${mode}.png`);
+      const sim = runGameSim(`title-sim-${mode}`, files, "@200 tap Esc",
+                             ["--picture", `150:${picture}`, "--max-refreshes", "160"]);
+      check(existsSync(picture), `${what}: game-sim wrote no picture: ${sim.stderr}`);
+      samePicture(shot, readPng(picture), `the still title in ${what}`);
+    }
+    const first = await opened.page.evaluate(() => EchoMaze.screen.firstPictureMs());
     check(first > 0, "no title picture was ever shown");
   },
 
