@@ -13,9 +13,10 @@ EchoMaze.screen = (function () {
   let canvas = null, context = null, box = null;
   let width = 0, height = 0;
   let image = null, imageBuffer = null, imagePointer = 0;
-  // For the tests and the figures: when each refresh was shown, when the
-  // first one was, and when the first picture with anything on it came.
-  const refreshTimes = [];
+  // For the tests and the figures: when each refresh was shown and its
+  // number, when the first one was, and when the first picture with anything
+  // on it came.
+  const refreshTimes = [], refreshNumbers = [];
   let firstRefreshMs = -1, firstPictureMs = -1;
   let textLines = [];
 
@@ -61,7 +62,10 @@ EchoMaze.screen = (function () {
 
   function picture(heap, pointer, pictureWidth, pictureHeight, refresh) {
     const now = performance.now();
-    if (refreshTimes.length < 1000000) refreshTimes.push(now);
+    if (refreshTimes.length < 1000000) {
+      refreshTimes.push(now);
+      refreshNumbers.push(refresh);
+    }
     if (firstRefreshMs < 0) firstRefreshMs = now;
     if (pointer === 0) return;
     // A view of the machine's memory, made anew when the memory grew.
@@ -115,6 +119,18 @@ EchoMaze.screen = (function () {
     attach: attach, mode: mode, picture: picture, text: text, fit: fit,
     toggleFullscreen: toggleFullscreen,
     refreshTimes: refreshTimes,
+    // Refreshes the display passed over between from and to (ms): the
+    // program came to its retrace wait too late for them.
+    missedRefreshes: function (from, to) {
+      let missed = 0;
+      for (let i = 1; i < refreshTimes.length; ++i) {
+        if (refreshTimes[i] < from || refreshTimes[i] > to) continue;
+        if (refreshNumbers[i] > refreshNumbers[i - 1] + 1) {
+          missed += refreshNumbers[i] - refreshNumbers[i - 1] - 1;
+        }
+      }
+      return missed;
+    },
     firstRefreshMs: function () { return firstRefreshMs; },
     firstPictureMs: function () { return firstPictureMs; },
     textLines: function () { return textLines.slice(); },

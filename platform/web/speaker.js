@@ -16,7 +16,8 @@ EchoMaze.speaker = (function () {
   let offset = 0;                 // audio time = machine seconds + offset
   let mapped = false;
   let on = false;
-  // Every scheduled switch-over, for the tests: audio time and tone (0 off).
+  // Every scheduled switch-over, for the tests: audio time, tone (0 off) and
+  // the machine's moment.
   const scheduled = [];
 
   function start() {
@@ -69,7 +70,7 @@ EchoMaze.speaker = (function () {
     } else {
       gain.gain.setValueAtTime(0, at);
     }
-    if (scheduled.length < 100000) scheduled.push({ at: at, tone: tone });
+    if (scheduled.length < 100000) scheduled.push({ at: at, tone: tone, ms: ms });
   }
 
   return {

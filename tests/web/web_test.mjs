@@ -236,7 +236,10 @@ async function playThreeCorridors() {
   const end = await waitEnd(opened.page, 30000);
   await opened.page.keyboard.up("ArrowRight");
   const scheduled = await opened.page.evaluate(() => EchoMaze.speaker.scheduled());
-  return { opened, end, scheduled };
+  const missed = scheduled.length < 2 ? 0 : await opened.page.evaluate(
+    (from, to) => EchoMaze.screen.missedRefreshes(from, to), scheduled[0].ms,
+    scheduled[scheduled.length - 1].ms);
+  return { opened, end, scheduled, missed };
 }
 
 // ---- cases -----------------------------------------------------------------------------
@@ -276,22 +279,33 @@ const cases = {
 
   // Every switch-over the audio glue scheduled matches game-sim's speaker
   // log for the same keys: the same tones, the same moments (refreshes).
+  // A machine too loaded to reach a retrace wait in time skips that refresh,
+  // as a PC does, and the game falls a frame behind game-sim's: such a run is
+  // tried once more.
   async speaker() {
-    const { scheduled } = await playThreeCorridors();
     const sim = runGameSim("speaker-sim", kCorridors, "@112 press Right");
     check(sim.status === 0, `game-sim ended with ${sim.status}: ${sim.stderr}`);
     const log = speakerLog(join(sim.dir, "speaker.txt"));
     check(log.length > 4, `game-sim logged only ${log.length} speaker events`);
-    check(scheduled.length === log.length,
-          `the page scheduled ${scheduled.length} speaker events, game-sim logged ${log.length}`);
-    for (let i = 0; i < log.length; ++i) {
-      check(Math.round(scheduled[i].tone) === log[i].tone,
-            `event ${i}: tone ${scheduled[i].tone} in the page, ${log[i].tone} in game-sim`);
-      const refreshes = (scheduled[i].at - scheduled[0].at) * 60;
-      const expected = log[i].retrace - log[0].retrace;
-      check(Math.abs(refreshes - expected) < 0.06,
-            `event ${i}: ${refreshes.toFixed(3)} refreshes after the first in the page, ` +
-            `${expected} in game-sim`);
+    for (let attempt = 1; ; ++attempt) {
+      const { scheduled, missed } = await playThreeCorridors();
+      try {
+        check(scheduled.length === log.length,
+              `the page scheduled ${scheduled.length} speaker events, game-sim logged ${log.length}`);
+        for (let i = 0; i < log.length; ++i) {
+          check(Math.round(scheduled[i].tone) === log[i].tone,
+                `event ${i}: tone ${scheduled[i].tone} in the page, ${log[i].tone} in game-sim`);
+          const refreshes = (scheduled[i].at - scheduled[0].at) * 60;
+          const expected = log[i].retrace - log[0].retrace;
+          check(Math.abs(refreshes - expected) < 0.06,
+                `event ${i}: ${refreshes.toFixed(3)} refreshes after the first in the page, ` +
+                `${expected} in game-sim`);
+        }
+        return;
+      } catch (error) {
+        if (attempt > 1 || missed === 0) throw error;
+        console.log(`speaker: ${missed} refreshes missed on a loaded machine; once more`);
+      }
     }
   },
 
