@@ -56,15 +56,26 @@ uint8_t BiosCharacter(uint8_t code, bool extended, bool shift, bool ctrl) {
   return static_cast<uint8_t>(c);
 }
 
+uint16_t BiosKeyWord(uint8_t code, bool extended, bool shift, bool ctrl) {
+  // Shift, Ctrl, Alt and the lock keys change the state the BIOS keeps; on
+  // their own they put nothing into the key buffer.
+  switch (code) {
+    case 0x1D: case 0x2A: case 0x36: case 0x38: case 0x3A: case 0x45: case 0x46:
+      return 0;
+    default:
+      break;
+  }
+  if (code == 0 || code >= 0x80) return 0;
+  uint8_t character = BiosCharacter(code, extended, shift, ctrl);
+  if (character == 0 && extended) character = 0xE0;
+  return static_cast<uint16_t>((code << 8) | character);
+}
+
 KeyBytes KeyEventBytes(Set1Key key, bool press, bool shift, bool ctrl) {
   KeyBytes event = {};
   event.count = static_cast<uint8_t>(Set1KeyBytes(key, press, event.bytes));
   // PrintScreen and Pause are acted on by the BIOS itself: nothing is kept.
-  if (!press || key.code == 0 || Same(key, kPrintScreenKey) || Same(key, kPauseKey)) {
-    return event;
-  }
-  uint8_t character = BiosCharacter(key.code, key.extended, shift, ctrl);
-  if (character == 0 && key.extended) character = 0xE0;
-  event.biosWord = static_cast<uint16_t>((key.code << 8) | character);
+  if (!press || Same(key, kPrintScreenKey) || Same(key, kPauseKey)) return event;
+  event.biosWord = BiosKeyWord(key.code, key.extended, shift, ctrl);
   return event;
 }

@@ -1,6 +1,7 @@
 // A key of a PC keyboard as the set-1 bytes its controller sends and the word
-// the BIOS keeps for it. Both machines that read a real keyboard (the desktop
-// and the browser) map their own key positions to a Set1Key and use these.
+// the BIOS keeps for it, on a US layout. Both machines that read a real
+// keyboard (the desktop and the browser) map their own key positions to a
+// Set1Key and use these.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,11 @@ int Set1KeyBytes(Set1Key key, bool press, uint8_t* bytes);
 // (0 for keys without one), with Shift or Ctrl held.
 uint8_t BiosCharacter(uint8_t code, bool extended, bool shift, bool ctrl);
 
-// The bytes and the BIOS word of a press or release. Keys without a
-// character get character code 0, the grey ones E0h, as an enhanced
-// keyboard's BIOS reports them.
+// The BIOS key word (scan code << 8) | character of a press; the grey keys
+// without a character give E0h as their character, as an enhanced keyboard's
+// BIOS reports them. 0 for the shift and lock keys, which are no key of
+// their own for the BIOS.
+uint16_t BiosKeyWord(uint8_t code, bool extended, bool shift, bool ctrl);
+
+// The bytes and the BIOS word (BiosKeyWord) of a press or release.
 KeyBytes KeyEventBytes(Set1Key key, bool press, bool shift, bool ctrl);
