@@ -1,5 +1,5 @@
-// The display: the frame buffer through the DAC onto the page's canvas at
-// every refresh of an emulated 60 Hz display.
+// The display: the frame buffer through the DAC, or the text picture, onto
+// the page's canvas at every refresh of an emulated 60 Hz display.
 //
 // Refreshes follow absolute deadlines from the moment the mode was set, not
 // the monitor's rate, so a fast monitor does not make the game faster and the
@@ -90,9 +90,11 @@ void DisplayRefreshIfDue() {
   if (graphics) {
     ShowPicture(index);
   } else {
-    TextShowIfChanged();
+    TextShowIfChanged(index);
   }
 }
+
+int64_t DisplayRefreshNow() { return RefreshIndex(NowMs()); }
 
 double DisplayNextRefreshMs() { return RefreshDeadline(RefreshIndex(NowMs()) + 1); }
 
@@ -135,7 +137,7 @@ void MachineSetTextMode() {
   graphics = false;
   TextModeStart();
   web_screen_mode(0, 0);
-  TextShowIfChanged();
+  TextShowIfChanged(RefreshIndex(NowMs()));
 }
 
 void MachineDacWriteIndex(uint8_t index) { DacSetWriteIndex(dac, index); }

@@ -13,9 +13,9 @@ mergeInto(LibraryManager.library, {
   web_screen_picture: function (pixels, width, height, refresh) {
     EchoMaze.screen.picture(HEAPU8, pixels, width, height, refresh);
   },
-  web_screen_text: function (text, cp852, cursorStart, cursorEnd) {
+  web_screen_text: function (text, cp852) {
     EchoMaze.screen.text(HEAPU8.subarray(text, text + 4000),
-                         HEAPU32.subarray(cp852 >> 2, (cp852 >> 2) + 256), cursorStart, cursorEnd);
+                         HEAPU32.subarray(cp852 >> 2, (cp852 >> 2) + 256));
   },
   web_speaker: function (tone, ms) {
     EchoMaze.speaker.switchTo(tone, ms);

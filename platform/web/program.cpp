@@ -17,14 +17,22 @@ void MachineStart() {
 
 void MachineEndProgram(int exitCode) {
   SpeakerSilence();
-  if (!DisplayInGraphics()) TextShowIfChanged();
+  if (!DisplayInGraphics()) TextShowIfChanged(DisplayRefreshNow());
   std::fflush(stdout);
   std::fflush(stderr);
   web_files_check();
   web_program_end(exitCode);
   // The page stays: the last screen is shown, and the player's files can
-  // still be uploaded and downloaded. The program sleeps from here on.
-  for (;;) web_wait(1e9, 0);
+  // still be uploaded and downloaded. The program sleeps from here on, waking
+  // only to move a text screen's blink and cursor on.
+  for (;;) {
+    if (DisplayInGraphics() || !TextChangesWithTime()) {
+      web_wait(1e9, 0);
+      continue;
+    }
+    web_wait(DisplayNextRefreshMs() - NowMs(), 0);
+    DisplayRefreshIfDue();
+  }
 }
 
 void MachineReportFailure(const char* message) { web_report_failure(message); }

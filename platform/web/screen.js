@@ -1,14 +1,11 @@
 // The display in the page: the machine's pictures on a canvas of the mode's
 // own size, scaled by whole steps (CSS pixelated scaling) and letterboxed in
-// black; the text screen drawn from text memory.
+// black; the text screen comes as the machine's 720 x 400 text picture.
 "use strict";
 window.EchoMaze = window.EchoMaze || {};
 EchoMaze.screen = (function () {
-  const kTextWidth = 720, kTextHeight = 400, kCellWidth = 9, kCellHeight = 16;
-  // The 16 colours of the VGA text mode.
-  const kTextColours = [
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"];
+  // The text picture's size (platform/common/text_picture.h).
+  const kTextWidth = 720, kTextHeight = 400;
 
   let canvas = null, context = null, box = null;
   let width = 0, height = 0;
@@ -79,28 +76,13 @@ EchoMaze.screen = (function () {
     if (firstPictureMs < 0 && anythingDrawn(image.data)) firstPictureMs = performance.now();
   }
 
-  function text(cells, cp852, cursorStart, cursorEnd) {
-    if (width > 0) return;
-    context.fillStyle = "#000";
-    context.fillRect(0, 0, kTextWidth, kTextHeight);
-    context.font = "15px monospace";
-    context.textBaseline = "middle";
-    context.textAlign = "center";
+  // The text screen's lines as text (its picture comes as any other).
+  function text(cells, cp852) {
     const lines = [];
     for (let row = 0; row < 25; ++row) {
       let line = "";
       for (let column = 0; column < 80; ++column) {
-        const cell = (row * 80 + column) * 2;
-        const character = String.fromCodePoint(cp852[cells[cell]] || 32);
-        const attribute = cells[cell + 1];
-        const x = column * kCellWidth, y = row * kCellHeight;
-        context.fillStyle = kTextColours[(attribute >> 4) & 7];
-        context.fillRect(x, y, kCellWidth, kCellHeight);
-        if (character !== " ") {
-          context.fillStyle = kTextColours[attribute & 15];
-          context.fillText(character, x + kCellWidth / 2, y + kCellHeight / 2);
-        }
-        line += character;
+        line += String.fromCodePoint(cp852[cells[(row * 80 + column) * 2]] || 32);
       }
       lines.push(line.replace(/\s+$/, ""));
     }

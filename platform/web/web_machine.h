@@ -14,8 +14,9 @@ void web_wait(double ms, int wakeOnKey);
 void web_screen_mode(int width, int height);
 // The picture of a refresh, RGBA bytes; pixels is null when it did not change.
 void web_screen_picture(const uint8_t* pixels, int width, int height, double refresh);
-// The text screen: text memory, code page 852 as Unicode, the cursor shape.
-void web_screen_text(const uint8_t* text, const char32_t* cp852, int cursorStart, int cursorEnd);
+// The text screen's lines as text, from text memory and code page 852 as
+// Unicode (its picture comes through web_screen_picture).
+void web_screen_text(const uint8_t* text, const char32_t* cp852);
 // The speaker switches to the timer's exact tone in Hz (0: off) at machine time ms.
 void web_speaker(double tone, double ms);
 // The player's files go to the browser's storage when they changed.
@@ -34,6 +35,8 @@ void SetMachineMs(double ms);
 // ---- display.cpp ----
 void DisplayStart();
 bool DisplayInGraphics();
+// The refresh the display is at now.
+int64_t DisplayRefreshNow();
 // Shows the frame buffer through the DAC, or the text screen, when a refresh
 // came due since the picture was last shown.
 void DisplayRefreshIfDue();
@@ -42,8 +45,11 @@ double DisplayNextRefreshMs();
 
 // ---- text_memory.cpp ----
 void TextModeStart();
-// Shows text memory when it or the cursor changed since it was last shown.
-void TextShowIfChanged();
+// Shows text memory as it looks at this refresh, when it, the cursor or the
+// blink changed since it was last shown.
+void TextShowIfChanged(int64_t refresh);
+// Something on the text screen blinks: the cursor or a blinking character.
+bool TextChangesWithTime();
 
 // ---- speaker.cpp ----
 void SpeakerSilence();
