@@ -3,13 +3,17 @@
 // project's own server. Pictures and speaker events are compared with
 // game-sim's for the same files and keys.
 //
+// Text screens are compared with tests/text_window/text_picture.py's drawing
+// of the same lines (or of setup-sim's screens) from the console fonts.
+//
 // Usage: node web_test.mjs --site DIR --modules DIR --server FILE
-//                          --game-sim PATH --data DIR CASE
+//                          --game-sim PATH --setup-sim PATH --data DIR CASE
 // Exits 77 (skipped) when chromium or the test's node modules are missing.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 
 import { errorsOf, kChromium, openPage, requireFrom, startBrowser, startServer } from "./browser.mjs";
 
@@ -23,7 +27,8 @@ function option(name) {
 
 const args = {
   site: option("--site"), modules: option("--modules"), server: option("--server"),
-  gameSim: option("--game-sim"), data: option("--data"), name: process.argv[process.argv.length - 1],
+  gameSim: option("--game-sim"), setupSim: option("--setup-sim"), data: option("--data"),
+  name: process.argv[process.argv.length - 1],
 };
 
 class Failure extends Error {}
@@ -93,6 +98,59 @@ function readPng(path) {
   const { PNG } = requireFrom(args.modules)("pngjs");
   return PNG.sync.read(readFileSync(path));
 }
+
+// ---- text screens --------------------------------------------------------------------
+
+const kTextReference = join(dirname(fileURLToPath(import.meta.url)), "text_reference.py");
+let referenceCount = 0;
+
+// The text pictures (RGB, 720 x 400) text_reference.py draws for a request.
+function textPictures(request) {
+  const prefix = join(work, `text-${++referenceCount}`);
+  const result = spawnSync("python3", [kTextReference, prefix, JSON.stringify(request)],
+                           { encoding: "utf8" });
+  check(result.status === 0, `text_reference.py failed: ${result.stderr}`);
+  const count = Number(result.stdout.trim());
+  return Array.from({ length: count }, (_, n) => readFileSync(`${prefix}-${n}.rgb`));
+}
+
+function sameText(shot, rgb) {
+  if (shot.width !== 720 || shot.height !== 400) return false;
+  for (let i = 0, j = 0; j < rgb.length; i += 4, j += 3) {
+    if (shot.data[i] !== rgb[j] || shot.data[i + 1] !== rgb[j + 1] || shot.data[i + 2] !== rgb[j + 2]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Waits until the canvas shows one of the pictures pixel for pixel; returns
+// which one it showed.
+async function waitText(page, pictures, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let shot = null;
+  while (Date.now() < end) {
+    shot = await canvasPixels(page);
+    const shown = pictures.findIndex((rgb) => sameText(shot, rgb));
+    if (shown >= 0) return shown;
+    await sleep(50);
+  }
+  const path = join(work, `${what.replace(/\W+/g, "-")}.rgba`);
+  if (shot !== null) writeFileSync(path, shot.data);
+  throw new Failure(`${what}: the canvas never showed the text picture (its last picture: ${path})`);
+}
+
+// A text screen's cursor blinks: both of its pictures come within 3 s.
+async function waitBlinking(page, pictures, what) {
+  const seen = new Set([await waitText(page, pictures, what)]);
+  const end = Date.now() + 3000;
+  while (seen.size < 2 && Date.now() < end) seen.add(await waitText(page, pictures, what));
+  check(seen.size === 2, `${what}: the cursor does not blink`);
+}
+
+// The BIOS cursor of the text mode (lines 6-7 of an 8-line cell) on the
+// 16-line cell: lines 13 and 14.
+const kCursorLines = [13, 14];
 
 // ---- the page ----------------------------------------------------------------------
 
@@ -319,6 +377,48 @@ const cases = {
     const end = await waitEnd(page, 10000);
     check(end.code === 0, `Esc ended the game with ${end.code}`);
     checkStatistics(end.lines, "after Esc");
+    // The statistics stay on the text screen, drawn from the console font,
+    // the cursor blinking on the row below them.
+    const lines = end.lines.slice(0, 4);
+    await waitBlinking(page, textPictures({ lines, cursor: [5, 1, ...kCursorLines] }),
+                       "the statistics");
+  },
+
+  // A missing picture stops the start-up with the game's blue error row and
+  // the file's name below it, on the text screen; the page stays.
+  async fatal_error_row() {
+    const opened = await openPage(browser.browser, "about:blank");
+    pages.push(opened);
+    // The player's folder loses a picture after it is filled, before main().
+    await opened.page.evaluateOnNewDocument(() => {
+      let module;
+      Object.defineProperty(window, "Module", {
+        configurable: true,
+        get: () => module,
+        // The program's own script sets it again, to the same object.
+        set: (value) => {
+          if (value !== module) {
+            const started = value.onRuntimeInitialized;
+            value.onRuntimeInitialized = function () {
+              FS.unlink("/player/tex2.bmp");
+              started.apply(this, arguments);
+            };
+          }
+          module = value;
+        },
+      });
+    });
+    await opened.page.goto(server.url, { waitUntil: "load" });
+    await waitStill(opened.page, "the title");
+    await tap(opened.page, "Space");
+    const end = await waitEnd(opened.page, 15000);
+    check(end.code === 1, `start-up ended with ${end.code}`);
+    check(end.lines[0].trim() === "ERROR 1: FILE NOT FOUND" && /tex2\.bmp/i.test(end.lines[1]),
+          `the error rows are ${JSON.stringify(end.lines.slice(0, 2))}`);
+    await waitBlinking(opened.page, textPictures({
+      lines: end.lines.slice(0, 2), rowAttributes: { 0: 0x17 },
+      cursor: [2, end.lines[1].length + 1, ...kCursorLines],
+    }), "the error row");
   },
 
   // F6 saves; after a reload of the page F9 puts the player back at the
@@ -361,9 +461,16 @@ const cases = {
   // the game then plays its clicks at the new frequency.
   async setup_frequency() {
     const kFrequency = "Częstotliwość dźwięku (w hz):";
+    // The screens are setup-sim's, pixel for pixel in the console font: the
+    // Polish letters, the shades and the shadow.
+    const simDir = join(work, "setup-sim");
+    mkdirSync(simDir, { recursive: true });
+    const screens = textPictures({ setupSim: args.setupSim, keys: "dump Right Down Down Enter dump",
+                                   cwd: simDir });
     const { page } = await open("setup.html");
     await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
                   10000, "setup never showed the frequency 2000", kFrequency);
+    await waitText(page, [screens[0]], "setup's menu");
     await tap(page, "ArrowRight");
     await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2025")),
                   5000, "Right did not raise the frequency to 2025", kFrequency);
@@ -371,6 +478,7 @@ const cases = {
     for (const key of ["ArrowDown", "ArrowDown", "Enter"]) await tap(page, key);
     await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("poziom trudno")),
                   5000, "the difficulty chooser never showed");
+    await waitText(page, [screens[1]], "setup's difficulty chooser");
     await tap(page, "Enter");
     await waitFor(page, () => EchoMaze.files.playerFiles().filter((n) => /^map\d\.map$/.test(n)).length === 3 &&
                   !EchoMaze.files.busy(), 10000, "setup stored no new maps");
