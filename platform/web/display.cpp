@@ -50,11 +50,9 @@ uint8_t* AllocateFrame(size_t bytes) {
   return static_cast<uint8_t*>(block);
 }
 
-// RGBA in memory order: red in the lowest byte, alpha opaque.
 void UpdateColours() {
   for (int i = 0; i < 256; ++i) {
-    uint32_t rgb = DacEntryToRgb(dac.entries[i][0], dac.entries[i][1], dac.entries[i][2]);
-    colours[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    colours[i] = CanvasPixel(DacEntryToRgb(dac.entries[i][0], dac.entries[i][1], dac.entries[i][2]));
   }
 }
 

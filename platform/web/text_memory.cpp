@@ -18,14 +18,6 @@ TextCursor cursor = {1, 1, 6, 7};
 uint32_t picture[kTextPictureWidth * kTextPictureHeight];  // RGBA, as the canvas takes it
 ShownTextPicture shown = {};
 
-// 0x00RRGGBB as the canvas's bytes: red first, alpha opaque.
-void ToCanvasOrder(uint32_t* pixels, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t rgb = pixels[i];
-    pixels[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-  }
-}
-
 }  // namespace
 
 void TextModeStart() {
@@ -38,7 +30,7 @@ bool TextChangesWithTime() { return TextScreenChangesWithTime(textMemory, cursor
 void TextShowIfChanged(int64_t refresh) {
   const bool textChanged = !shown.valid || std::memcmp(textMemory, shown.text, kTextBytes) != 0;
   if (!UpdateTextPicture(textMemory, cursor, refresh, shown, picture)) return;
-  ToCanvasOrder(picture, kTextPictureWidth * kTextPictureHeight);
+  for (uint32_t& pixel : picture) pixel = CanvasPixel(pixel);
   web_screen_picture(reinterpret_cast<const uint8_t*>(picture), kTextPictureWidth,
                      kTextPictureHeight, static_cast<double>(refresh));
   if (textChanged) web_screen_text(shown.text, kCp852ToUnicode);

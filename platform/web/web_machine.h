@@ -25,6 +25,12 @@ void web_program_end(int exitCode);
 void web_report_failure(const char* message);
 }
 
+// A colour 0x00RRGGBB as the canvas's bytes in memory: red first, alpha
+// opaque.
+constexpr uint32_t CanvasPixel(uint32_t rgb) {
+  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
 // ---- clock.cpp ----
 double NowMs();
 // The machine's own time, which stamps the speaker: the moment the program's
