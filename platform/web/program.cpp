@@ -9,7 +9,9 @@
 #include "platform/machine.h"
 #include "platform/web/web_machine.h"
 
-void MachineStart() {
+// The page has no command line: no folder, help, version or window choice
+// to read, so the arguments are left alone.
+void MachineStart(int, char**) {
   if (chdir("/player") != 0) std::perror("Echo Maze: the player's folder");
   TextModeStart();
   DisplayStart();
