@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, or, when not root, prints
-# the exact apt-get line to run. Usage: deps.sh build|package|test
+# the exact apt-get line to run. Usage: deps.sh build|package|test|web|web-test|npm
+# (web: what builds the site; web-test: what drives it in a browser; npm:
+# npm itself, where the installed Node.js does not bring it)
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev
@@ -10,11 +12,17 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb x
                x11-utils x11-apps python3 clang libclang-rt-dev openbox lintian
                desktop-file-utils appstream man-db "${package_packages[@]}")
 
+web_packages=(emscripten nodejs)
+web_test_packages=(chromium nodejs)
+
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 build|package|test" >&2; exit 2 ;;
+  web) wanted=("${build_packages[@]}" "${web_packages[@]}") ;;
+  web-test) wanted=("${web_test_packages[@]}") ;;
+  npm) wanted=(npm) ;;
+  *) echo "usage: $0 build|package|test|web|web-test|npm" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,6 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/deps.sh test
+# The site and what the browser tests need to drive it.
+ECHO_WERROR=ON bash scripts/web.sh build
+bash scripts/web.sh test-deps
 
 jobs=$(nproc)
 [ "$jobs" -gt 16 ] && jobs=16

@@ -1,32 +1,13 @@
 // The clocks: the monotonic clock that paces the display and stamps the
-// speaker, and the BIOS tick count and time of day from the local clock.
+// speaker; the BIOS tick count and time of day come from the local clock.
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/common/bios_ticks.h"
+#include "platform/common/local_clock.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
-
-namespace {
-
-constexpr double kTicksPerSecond = 18.2065;
-
-// Seconds since local midnight, with the fraction.
-double SecondsSinceMidnight(int& hours, int& minutes, int& seconds, long& nanoseconds) {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local;
-  localtime_r(&now.tv_sec, &local);
-  hours = local.tm_hour;
-  minutes = local.tm_min;
-  seconds = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
-  nanoseconds = now.tv_nsec;
-  return hours * 3600.0 + minutes * 60.0 + seconds + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 int64_t MonotonicNs() {
   timespec now;
@@ -50,21 +31,7 @@ void SleepUntil(int64_t deadlineNs) {
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
 }
 
-int64_t NsToNextTick() {
-  int h, m, s;
-  long ns;
-  double now = SecondsSinceMidnight(h, m, s, ns);
-  double ticks = now * kTicksPerSecond;
-  double next = (static_cast<double>(static_cast<int64_t>(ticks)) + 1.0) / kTicksPerSecond;
-  int64_t wait = static_cast<int64_t>((next - now) * 1e9) + 1;
-  return wait > 0 ? wait : 1;
-}
-
-int32_t MachineBiosTicks() {
-  int h, m, s;
-  long ns;
-  return BiosTicksInDay(static_cast<int64_t>(SecondsSinceMidnight(h, m, s, ns) * kTicksPerSecond));
-}
+int32_t MachineBiosTicks() { return LocalBiosTicks(); }
 
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
   // For tests: a fixed time of day ("H:M:S" or "H:M:S.C"), so that setup's
@@ -81,7 +48,5 @@ void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
       return;
     }
   }
-  long ns;
-  SecondsSinceMidnight(hours, minutes, seconds, ns);
-  hundredths = static_cast<int>(ns / 10000000);
+  LocalTimeOfDay(hours, minutes, seconds, hundredths);
 }

@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "platform/common/key_stream.h"
+#include "platform/common/local_clock.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -91,7 +93,7 @@ void MachineWaitRetrace() {
     CheckStopSignal();
   }
   PumpEvents();
-  KeyboardDeliverAll();
+  KeyStreamDeliverAll();
   CheckStopSignal();
   CheckSetupClosed();
   SetMachineTime(deadline);
@@ -103,8 +105,8 @@ void MachineWaitForInterrupt() {
   for (;;) {
     // One key event per return, as one interrupt per byte lets a program
     // look at the keys between a press and its release.
-    if (KeyboardBytesPending()) {
-      KeyboardDeliverOne();
+    if (KeyStreamPending()) {
+      KeyStreamDeliverOne();
       break;
     }
     CheckStopSignal();

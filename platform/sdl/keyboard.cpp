@@ -3,28 +3,14 @@
 // with no handler, into the BIOS key buffer that MachineReadKey reads.
 #include <unistd.h>
 
-#include "platform/common/bios_keys.h"
+#include "platform/common/key_stream.h"
+#include "platform/common/local_clock.h"
 #include "platform/machine.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {
 
-struct KeyBytes {
-  uint8_t bytes[6];
-  uint8_t count;
-  uint16_t biosWord;  // (scan << 8) | character for a press; 0 for a release
-};
-
-constexpr int kPendingSize = 256;  // power of two
-KeyBytes pending[kPendingSize];
-uint32_t pendingHead = 0, pendingTail = 0;
-
-constexpr int kBiosBufferSize = 16;  // as the BIOS keeps
-uint16_t biosBuffer[kBiosBufferSize];
-int biosCount = 0;
-
-KeyboardInterrupt handler = nullptr;
 bool held[SDL_NUM_SCANCODES] = {};
 bool padHeld[SDL_NUM_SCANCODES] = {};  // held by a gamepad (gamepad.cpp)
 bool swallowed[SDL_NUM_SCANCODES] = {};  // keys the machine itself acts on
@@ -32,38 +18,13 @@ bool closing = false;
 
 bool Held(SDL_Scancode code) { return held[code]; }
 
-void Queue(const KeyBytes& key) {
-  if (key.count == 0) return;
-  if (pendingHead - pendingTail >= kPendingSize) return;  // the program stopped listening
-  pending[pendingHead++ & (kPendingSize - 1)] = key;
-}
-
 void QueueKey(SDL_Scancode code, bool press) {
-  KeyBytes key = {};
-  key.count = static_cast<uint8_t>(Set1Bytes(code, press, key.bytes));
-  if (press) {
-    Set1Key set1 = Set1KeyOf(code);
-    if (set1.code != 0) {
-      bool shift = Held(SDL_SCANCODE_LSHIFT) || Held(SDL_SCANCODE_RSHIFT);
-      bool ctrl = Held(SDL_SCANCODE_LCTRL) || Held(SDL_SCANCODE_RCTRL);
-      key.biosWord = BiosKeyWord(set1.code, set1.extended, shift, ctrl);
-    }
-  }
-  Queue(key);
+  bool shift = Held(SDL_SCANCODE_LSHIFT) || Held(SDL_SCANCODE_RSHIFT);
+  bool ctrl = Held(SDL_SCANCODE_LCTRL) || Held(SDL_SCANCODE_RCTRL);
+  KeyStreamQueue(KeyEventBytes(Set1KeyOf(code), press, shift, ctrl));
 }
 
-void QueueEscPress() {
-  KeyBytes key = {{0x01}, 1, 0x011B};
-  Queue(key);
-}
-
-void Deliver(const KeyBytes& key) {
-  if (handler != nullptr) {
-    for (int i = 0; i < key.count; ++i) handler(key.bytes[i]);
-    return;
-  }
-  if (key.biosWord != 0 && biosCount < kBiosBufferSize) biosBuffer[biosCount++] = key.biosWord;
-}
+void QueueEscPress() { KeyStreamQueue(KeyEventBytes({0x01, false}, true, false, false)); }
 
 bool IsEnter(SDL_Scancode code) {
   return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
@@ -145,37 +106,22 @@ void KeyboardCloseRequested() {
 bool KeyboardCloseWasRequested() { return closing; }
 
 void KeyboardForgetHeld() {
-  KeyboardDeliverAll();
+  KeyStreamDeliverAll();
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
     if (!held[code]) continue;
     held[code] = false;
     swallowed[code] = true;
   }
-  biosCount = 0;
+  KeyStreamForgetBiosWords();
 }
 
 bool KeyboardTakeBiosKey(uint16_t& word) {
-  KeyboardDeliverAll();
-  if (biosCount == 0) return false;
-  word = biosBuffer[0];
-  for (int i = 1; i < biosCount; ++i) biosBuffer[i - 1] = biosBuffer[i];
-  --biosCount;
-  return true;
-}
-
-bool KeyboardBytesPending() { return pendingHead != pendingTail; }
-
-void KeyboardDeliverOne() {
-  if (pendingHead == pendingTail) return;
-  Deliver(pending[pendingTail++ & (kPendingSize - 1)]);
-}
-
-void KeyboardDeliverAll() {
-  while (pendingHead != pendingTail) Deliver(pending[pendingTail++ & (kPendingSize - 1)]);
+  KeyStreamDeliverAll();
+  return KeyStreamTakeBiosWord(word);
 }
 
 void MachineSetKeyboardHandler(KeyboardInterrupt newHandler) {
-  handler = newHandler;
+  KeyStreamSetHandler(newHandler);
   // A handler put in after the window was closed learns that Esc is down.
   if (closing && newHandler != nullptr) QueueEscPress();
 }

@@ -63,6 +63,8 @@ constexpr Entry kEntries[] = {
     {SDL_SCANCODE_INSERT, 0x52, true}, {SDL_SCANCODE_DELETE, 0x53, true},
     {SDL_SCANCODE_LGUI, 0x5B, true}, {SDL_SCANCODE_RGUI, 0x5C, true},
     {SDL_SCANCODE_APPLICATION, 0x5D, true},
+    {SDL_SCANCODE_PRINTSCREEN, kPrintScreenKey.code, kPrintScreenKey.extended},
+    {SDL_SCANCODE_PAUSE, kPauseKey.code, kPauseKey.extended},
 };
 
 struct Table {
@@ -82,24 +84,5 @@ Set1Key Set1KeyOf(int sdlScancode) {
 }
 
 int Set1Bytes(int sdlScancode, bool press, uint8_t* bytes) {
-  if (sdlScancode == SDL_SCANCODE_PRINTSCREEN) {
-    // Sent as a grey Shift and the grey keypad '*'.
-    const uint8_t make[4] = {0xE0, 0x2A, 0xE0, 0x37};
-    const uint8_t release[4] = {0xE0, 0xB7, 0xE0, 0xAA};
-    for (int i = 0; i < 4; ++i) bytes[i] = press ? make[i] : release[i];
-    return 4;
-  }
-  if (sdlScancode == SDL_SCANCODE_PAUSE) {
-    // Pause sends its whole sequence on the press and nothing on release.
-    if (!press) return 0;
-    const uint8_t make[6] = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
-    for (int i = 0; i < 6; ++i) bytes[i] = make[i];
-    return 6;
-  }
-  Set1Key key = Set1KeyOf(sdlScancode);
-  if (key.code == 0) return 0;
-  int count = 0;
-  if (key.extended) bytes[count++] = 0xE0;
-  bytes[count++] = press ? key.code : static_cast<uint8_t>(key.code | 0x80);
-  return count;
+  return Set1KeyBytes(Set1KeyOf(sdlScancode), press, bytes);
 }

@@ -13,8 +13,6 @@
 int64_t MonotonicNs();
 // Sleeps until the monotonic clock reaches deadlineNs, or a signal arrives.
 void SleepUntil(int64_t deadlineNs);
-// Nanoseconds until the next BIOS timer tick.
-int64_t NsToNextTick();
 // The machine's own time, which stamps the speaker: the moment the program's
 // last wait ended (a retrace wait ends exactly at its refresh). Between two
 // waits the program's work takes no time, as in the deterministic machine, so
@@ -65,10 +63,6 @@ void KeyboardForgetHeld();
 bool KeyboardTakeBiosKey(uint16_t& word);
 // A key pressed or released by a gamepad (a press again is a repeat).
 void KeyboardPadKey(SDL_Scancode code, bool press);
-bool KeyboardBytesPending();
-// Hands the bytes of one key event (prefixes and code) to the handler.
-void KeyboardDeliverOne();
-void KeyboardDeliverAll();
 
 // ---- events.cpp ----
 // Takes every waiting SDL event and acts on it.

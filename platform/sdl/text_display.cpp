@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/common/text_picture.h"
+#include "platform/common/text_screen.h"
 #include "platform/machine.h"
 #include "platform/sdl/desktop_program.h"
 #include "platform/sdl/frame_convert.h"
@@ -31,10 +32,7 @@ int surfaceWidth = -1, surfaceHeight = -1;
 ScaleLayout layout = {};
 
 uint32_t picture[kTextPictureWidth * kTextPictureHeight];
-bool pictureValid = false;
-uint8_t shownText[kTextBytes];
-TextCursor shownCursor = {};
-bool shownBlink = false, shownCursorPhase = false;
+ShownTextPicture shown = {};
 
 int64_t refreshBase = 0;
 int64_t refreshShown = -1;
@@ -44,34 +42,9 @@ const char* Title() {
   return DesktopProgramKind() == DesktopProgram::kSetup ? "Echo Maze Setup" : "Echo Maze";
 }
 
-bool AnyBlinking(const uint8_t* text) {
-  for (int i = 1; i < kTextBytes; i += 2) {
-    if (text[i] & 0x80) return true;
-  }
-  return false;
-}
-
 // Draws the picture anew when what it shows has changed; true if it did.
 bool UpdatePicture(int64_t refresh) {
-  const uint8_t* text = MachineTextMemory();
-  const TextCursor cursor = TextCursorState();
-  int first, last;
-  // The phases count only where something blinks.
-  const bool blink = AnyBlinking(text) ? TextBlinkPhaseOn(refresh) : true;
-  const bool cursorPhase =
-      CursorLines(cursor.startLine, cursor.endLine, first, last) ? CursorPhaseOn(refresh) : true;
-  if (pictureValid && blink == shownBlink && cursorPhase == shownCursorPhase &&
-      std::memcmp(&cursor, &shownCursor, sizeof cursor) == 0 &&
-      std::memcmp(text, shownText, kTextBytes) == 0) {
-    return false;
-  }
-  DrawTextPicture(text, cursor, blink, cursorPhase, picture);
-  std::memcpy(shownText, text, kTextBytes);
-  shownCursor = cursor;
-  shownBlink = blink;
-  shownCursorPhase = cursorPhase;
-  pictureValid = true;
-  return true;
+  return UpdateTextPicture(MachineTextMemory(), TextCursorState(), refresh, shown, picture);
 }
 
 void Show(bool pictureChanged) {
@@ -102,7 +75,7 @@ void Show(bool pictureChanged) {
 void Begin() {
   hidden = false;
   redrawAll = true;
-  pictureValid = false;
+  shown.valid = false;
   surfaceWidth = surfaceHeight = -1;
   refreshBase = MonotonicNs();
   refreshShown = -1;
@@ -183,7 +156,7 @@ void TextDisplayWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       redrawAll = true;
-      if (pictureValid) Show(false);
+      if (shown.valid) Show(false);
       break;
     default:
       break;
@@ -199,7 +172,7 @@ void TextDisplayToggleFullscreen() {
 }
 
 void TextDisplayWriteScreenshot() {
-  if (!pictureValid) UpdatePicture(RefreshIndex());
+  if (!shown.valid) UpdatePicture(RefreshIndex());
   const size_t count = static_cast<size_t>(kTextPictureWidth) * kTextPictureHeight;
   uint8_t* rgb = static_cast<uint8_t*>(std::malloc(count * 3));
   if (rgb == nullptr) return;

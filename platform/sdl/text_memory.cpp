@@ -2,6 +2,7 @@
 // cursor's shape and the position the console gives it. The window shows it
 // in text mode (text_display.cpp); what the game leaves in it is also printed
 // on standard output when the game ends in text mode.
+#include "platform/common/text_screen.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -12,15 +13,7 @@ TextCursor cursor = {1, 1, 6, 7};
 
 }  // namespace
 
-void TextModeStart() {
-  for (int i = 0; i < kTextBytes; i += 2) {
-    textMemory[i] = ' ';
-    textMemory[i + 1] = 0x07;
-  }
-  // Setting the mode puts the BIOS cursor back to its usual shape.
-  cursor.startLine = 6;
-  cursor.endLine = 7;
-}
+void TextModeStart() { ClearTextScreen(textMemory, cursor); }
 
 TextCursor TextCursorState() { return cursor; }
 
@@ -31,8 +24,4 @@ void MachineSetCursorShape(uint8_t startLine, uint8_t endLine) {
   cursor.endLine = endLine;
 }
 
-void MachineSetCursorPosition(int row, int column) {
-  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
-  cursor.row = row;
-  cursor.column = column;
-}
+void MachineSetCursorPosition(int row, int column) { MoveTextCursor(cursor, row, column); }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/common/key_stream.h"
 #include "platform/machine.h"
 #include "platform/sdl/pad_mapping.h"
 #include "platform/sdl/sdl_machine.h"
@@ -53,7 +54,7 @@ class VirtualPad : public ::testing::Test {
   // The bytes the machine sent since the last look.
   std::vector<uint8_t> Taken() {
     PumpEvents();
-    KeyboardDeliverAll();
+    KeyStreamDeliverAll();
     std::vector<uint8_t> taken = bytes;
     bytes.clear();
     return taken;

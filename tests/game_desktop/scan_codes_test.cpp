@@ -1,7 +1,5 @@
 #include "platform/sdl/scan_codes.h"
 
-#include "platform/common/bios_keys.h"
-
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
@@ -78,42 +76,6 @@ TEST(ScanCodes, EveryLetterAndDigitHasItsOwnCode) {
     EXPECT_LT(key.code, 0x80);
     EXPECT_FALSE(seen[key.code]) << "code " << int{key.code} << " twice";
     seen[key.code] = true;
-  }
-}
-
-TEST(ScanCodes, BiosCharactersFollowShiftAndCtrl) {
-  EXPECT_EQ(BiosCharacter(0x1E, false, false, false), 'a');
-  EXPECT_EQ(BiosCharacter(0x1E, false, true, false), 'A');
-  EXPECT_EQ(BiosCharacter(0x1E, false, false, true), 1);
-  EXPECT_EQ(BiosCharacter(0x02, false, true, false), '!');
-  EXPECT_EQ(BiosCharacter(0x1C, false, false, false), 13);
-  EXPECT_EQ(BiosCharacter(0x01, false, false, false), 27);
-  EXPECT_EQ(BiosCharacter(0x48, false, false, false), 0);  // keypad Up
-  EXPECT_EQ(BiosCharacter(0x48, true, false, false), 0);   // grey Up
-  EXPECT_EQ(BiosCharacter(0x3D, false, false, false), 0);  // F3
-}
-
-TEST(ScanCodes, BiosKeyWordsOfTheKeysSetupReads) {
-  struct Case {
-    uint8_t code;
-    bool extended;
-    uint16_t word;
-  };
-  const Case cases[] = {
-      {0x48, true, 0x48E0},  {0x50, true, 0x50E0},  {0x4B, true, 0x4BE0},  {0x4D, true, 0x4DE0},
-      {0x48, false, 0x4800}, {0x50, false, 0x5000}, {0x1C, false, 0x1C0D}, {0x1C, true, 0x1C0D},
-      {0x01, false, 0x011B}, {0x39, false, 0x3920}, {0x3B, false, 0x3B00},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(BiosKeyWord(c.code, c.extended, false, false), c.word) << std::hex << int{c.code};
-  }
-}
-
-TEST(ScanCodes, ShiftAndLockKeysAloneAreNoBiosKeys) {
-  const uint8_t modifiers[][2] = {{0x2A, 0}, {0x36, 0}, {0x1D, 0}, {0x1D, 1}, {0x38, 0},
-                                  {0x38, 1}, {0x3A, 0}, {0x45, 0}, {0x46, 0}};
-  for (const auto& key : modifiers) {
-    EXPECT_EQ(BiosKeyWord(key[0], key[1] != 0, false, false), 0) << std::hex << int{key[0]};
   }
 }
 

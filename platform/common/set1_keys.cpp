@@ -1,4 +1,4 @@
-#include "platform/common/bios_keys.h"
+#include "platform/common/set1_keys.h"
 
 namespace {
 
@@ -14,7 +14,31 @@ constexpr char kShifted[0x3A] = {
     'D', 'F', 'G', 'H', 'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z', 'X', 'C', 'V',
     'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' '};
 
+bool Same(Set1Key a, Set1Key b) { return a.code == b.code && a.extended == b.extended; }
+
 }  // namespace
+
+int Set1KeyBytes(Set1Key key, bool press, uint8_t* bytes) {
+  if (Same(key, kPrintScreenKey)) {
+    // Sent as a grey Shift and the grey keypad '*'.
+    const uint8_t make[4] = {0xE0, 0x2A, 0xE0, 0x37};
+    const uint8_t release[4] = {0xE0, 0xB7, 0xE0, 0xAA};
+    for (int i = 0; i < 4; ++i) bytes[i] = press ? make[i] : release[i];
+    return 4;
+  }
+  if (Same(key, kPauseKey)) {
+    // Pause sends its whole sequence on the press and nothing on release.
+    if (!press) return 0;
+    const uint8_t make[6] = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
+    for (int i = 0; i < 6; ++i) bytes[i] = make[i];
+    return 6;
+  }
+  if (key.code == 0) return 0;
+  int count = 0;
+  if (key.extended) bytes[count++] = 0xE0;
+  bytes[count++] = press ? key.code : static_cast<uint8_t>(key.code | 0x80);
+  return count;
+}
 
 uint8_t BiosCharacter(uint8_t code, bool extended, bool shift, bool ctrl) {
   if (extended) {
@@ -45,4 +69,13 @@ uint16_t BiosKeyWord(uint8_t code, bool extended, bool shift, bool ctrl) {
   uint8_t character = BiosCharacter(code, extended, shift, ctrl);
   if (character == 0 && extended) character = 0xE0;
   return static_cast<uint16_t>((code << 8) | character);
+}
+
+KeyBytes KeyEventBytes(Set1Key key, bool press, bool shift, bool ctrl) {
+  KeyBytes event = {};
+  event.count = static_cast<uint8_t>(Set1KeyBytes(key, press, event.bytes));
+  // PrintScreen and Pause are acted on by the BIOS itself: nothing is kept.
+  if (!press || Same(key, kPrintScreenKey) || Same(key, kPauseKey)) return event;
+  event.biosWord = BiosKeyWord(key.code, key.extended, shift, ctrl);
+  return event;
 }

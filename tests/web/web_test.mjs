@@ -1,0 +1,693 @@
+// The game and setup in a real browser: Debian's chromium, headless, driven
+// through the DevTools protocol with real key events, the site served by the
+// project's own server. Pictures and speaker events are compared with
+// game-sim's for the same files and keys.
+//
+// Text screens are compared with tests/text_window/text_picture.py's drawing
+// of the same lines (or of setup-sim's screens) from the console fonts.
+//
+// Usage: node web_test.mjs --site DIR --modules DIR --server FILE
+//                          --game-sim PATH --setup-sim PATH --data DIR CASE
+// Exits 77 (skipped) when chromium or the test's node modules are missing.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { errorsOf, kChromium, openPage, requireFrom, startBrowser, startServer } from "./browser.mjs";
+
+const kSkipped = 77;
+
+function option(name) {
+  const at = process.argv.indexOf(name);
+  if (at < 0 || at + 1 >= process.argv.length) throw new Error(`missing ${name}`);
+  return process.argv[at + 1];
+}
+
+const args = {
+  site: option("--site"), modules: option("--modules"), server: option("--server"),
+  gameSim: option("--game-sim"), setupSim: option("--setup-sim"), data: option("--data"),
+  name: process.argv[process.argv.length - 1],
+};
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- fixtures ------------------------------------------------------------------
+
+// Walls everywhere but one row, from the start to the exit column.
+function corridorMap(start, exitColumn, row = 10) {
+  const cells = new Uint8Array(4096).fill(1);
+  for (let x = start; x <= exitColumn; ++x) cells[row * 64 + x] = 0;
+  cells[row * 64 + start] = 2;
+  cells[row * 64 + exitColumn] = 3;
+  return cells;
+}
+
+function config(frequency, interval, mode) {
+  return Uint8Array.from([frequency & 255, frequency >> 8, interval & 255, interval >> 8,
+                          mode & 255, mode >> 8]);
+}
+
+const work = mkdtempSync(join(tmpdir(), "echo-maze-web-"));
+
+// Files in a folder of their own, for the page's file input.
+function fixtureFiles(folder, files) {
+  const path = join(work, folder);
+  mkdirSync(path, { recursive: true });
+  return Object.entries(files).map(([name, bytes]) => {
+    writeFileSync(join(path, name), bytes);
+    return join(path, name);
+  });
+}
+
+// ---- game-sim --------------------------------------------------------------------
+
+// Runs game-sim over the art and the given files; returns its outputs. Its
+// speaker log gives the timer's tone rounded to the nearest Hz.
+function runGameSim(folder, files, keys, extra = []) {
+  const dir = join(work, folder);
+  mkdirSync(dir, { recursive: true });
+  for (let n = 1; n <= 10; ++n) {
+    writeFileSync(join(dir, `tex${n}.bmp`), readFileSync(join(args.data, `tex${n}.bmp`)));
+  }
+  for (let n = 1; n <= 3; ++n) {
+    writeFileSync(join(dir, `map${n}.map`), readFileSync(join(args.data, `map${n}.map`)));
+  }
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(dir, name), bytes);
+  const result = spawnSync(args.gameSim, ["--dir", dir, "--keys", keys, "--speaker",
+                                          join(dir, "speaker.txt"), ...extra],
+                           { encoding: "utf8" });
+  return { dir, status: result.status, stdout: result.stdout, stderr: result.stderr };
+}
+
+function speakerLog(path) {
+  return readFileSync(path, "utf8").split("\n").filter((line) => line && !line.startsWith("#"))
+    .map((line) => {
+      const [retrace, , , state, frequency] = line.trim().split(/\s+/);
+      return { retrace: Number(retrace), tone: state === "on" ? Number(frequency) : 0 };
+    });
+}
+
+function readPng(path) {
+  const { PNG } = requireFrom(args.modules)("pngjs");
+  return PNG.sync.read(readFileSync(path));
+}
+
+// ---- text screens --------------------------------------------------------------------
+
+const kTextReference = join(dirname(fileURLToPath(import.meta.url)), "text_reference.py");
+let referenceCount = 0;
+
+// The text pictures (RGB, 720 x 400) text_reference.py draws for a request.
+function textPictures(request) {
+  const prefix = join(work, `text-${++referenceCount}`);
+  const result = spawnSync("python3", [kTextReference, prefix, JSON.stringify(request)],
+                           { encoding: "utf8" });
+  check(result.status === 0, `text_reference.py failed: ${result.stderr}`);
+  const count = Number(result.stdout.trim());
+  return Array.from({ length: count }, (_, n) => readFileSync(`${prefix}-${n}.rgb`));
+}
+
+function sameText(shot, rgb) {
+  if (shot.width !== 720 || shot.height !== 400) return false;
+  for (let i = 0, j = 0; j < rgb.length; i += 4, j += 3) {
+    if (shot.data[i] !== rgb[j] || shot.data[i + 1] !== rgb[j + 1] || shot.data[i + 2] !== rgb[j + 2]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Waits until the canvas shows one of the pictures pixel for pixel; returns
+// which one it showed.
+async function waitText(page, pictures, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let shot = null;
+  while (Date.now() < end) {
+    shot = await canvasPixels(page);
+    const shown = pictures.findIndex((rgb) => sameText(shot, rgb));
+    if (shown >= 0) return shown;
+    await sleep(50);
+  }
+  const path = join(work, `${what.replace(/\W+/g, "-")}.rgba`);
+  if (shot !== null) writeFileSync(path, shot.data);
+  throw new Failure(`${what}: the canvas never showed the text picture (its last picture: ${path})`);
+}
+
+// A text screen's cursor blinks: both of its pictures come within 3 s.
+async function waitBlinking(page, pictures, what) {
+  const seen = new Set([await waitText(page, pictures, what)]);
+  const end = Date.now() + 3000;
+  while (seen.size < 2 && Date.now() < end) seen.add(await waitText(page, pictures, what));
+  check(seen.size === 2, `${what}: the cursor does not blink`);
+}
+
+// The BIOS cursor of the text mode (lines 6-7 of an 8-line cell) on the
+// 16-line cell: lines 13 and 14.
+const kCursorLines = [13, 14];
+
+// ---- the page ----------------------------------------------------------------------
+
+let puppeteer = null;
+let browser = null;
+let server = null;
+const pages = [];
+
+async function open(path = "") {
+  const opened = await openPage(browser.browser, server.url + path);
+  pages.push(opened);
+  await waitFor(opened.page, () => window.Module && Module.calledRun === true, 20000,
+                "the program never started");
+  return opened;
+}
+
+async function waitFor(page, predicate, timeout, what, ...values) {
+  try {
+    await page.waitForFunction(predicate, { timeout, polling: 50 }, ...values);
+  } catch (error) {
+    throw new Failure(`${what} (${error.message.split("\n")[0]})`);
+  }
+}
+
+async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 32768) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));
+    }
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { width: encoded.width, height: encoded.height, data: Buffer.from(encoded.data, "base64") };
+}
+
+// Waits until the canvas shows a picture with something on it that stays the
+// same for a while: the title once it has stopped sliding, or a later screen.
+async function waitStill(page, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    await sleep(400);
+    const shot = await canvasPixels(page);
+    const drawn = shot.data.some((value, i) => (i & 3) !== 3 && value !== 0);
+    if (drawn && last !== null && shot.data.equals(last.data)) return shot;
+    last = shot;
+  }
+  throw new Failure(`the page never showed a still picture: ${what}`);
+}
+
+async function tap(page, key, hold = 150) {
+  await page.keyboard.down(key);
+  await sleep(hold);
+  await page.keyboard.up(key);
+}
+
+function samePicture(shot, png, what) {
+  check(shot.width === png.width && shot.height === png.height,
+        `${what}: the canvas is ${shot.width}x${shot.height}, game-sim's ${png.width}x${png.height}`);
+  let differing = 0, first = -1;
+  for (let i = 0; i < shot.width * shot.height; ++i) {
+    for (let c = 0; c < 3; ++c) {
+      if (shot.data[i * 4 + c] !== png.data[i * 4 + c]) {
+        if (first < 0) first = i;
+        ++differing;
+        break;
+      }
+    }
+  }
+  check(differing === 0, `${what}: ${differing} pixels differ from game-sim's picture, the ` +
+        `first at (${first % shot.width}, ${Math.floor(first / shot.width)})`);
+}
+
+async function uploadFiles(page, paths) {
+  await waitFor(page, () => !document.getElementById("upload").disabled, 10000,
+                "the upload stayed disabled");
+  await page.evaluate(() => { document.getElementById("status").textContent = ""; });
+  const input = await page.$("#upload");
+  await input.uploadFile(...paths);
+  await waitFor(page, () => document.getElementById("status").textContent !== "", 10000,
+                "the upload said nothing");
+  await waitFor(page, () => !EchoMaze.files.busy(), 10000, "the files were never stored");
+  return page.evaluate(() => ({
+    text: document.getElementById("status").textContent,
+    error: document.getElementById("status").className === "error",
+  }));
+}
+
+async function storedFile(page, name) {
+  const bytes = await page.evaluate((fileName) => {
+    const found = EchoMaze.files.playerFiles().find((n) => n.toLowerCase() === fileName.toLowerCase());
+    return found === undefined ? null : Array.from(EchoMaze.files.readFile(found));
+  }, name);
+  return bytes === null ? null : Uint8Array.from(bytes);
+}
+
+function sameBytes(a, b) {
+  return a !== null && b !== null && a.length === b.length && a.every((v, i) => v === b[i]);
+}
+
+async function reload(opened) {
+  await opened.page.reload({ waitUntil: "load" });
+  await waitFor(opened.page, () => window.Module && Module.calledRun === true, 20000,
+                "the program never started after the reload");
+}
+
+async function waitEnd(page, timeout) {
+  await waitFor(page, () => EchoMaze.page.exitCode() !== null, timeout, "the program never ended");
+  return page.evaluate(() => ({ code: EchoMaze.page.exitCode(), lines: EchoMaze.screen.textLines() }));
+}
+
+// The statistics; the time played comes from the BIOS ticks, so it agrees
+// with the frames at 60 a second, plus the flash and fade of each exit
+// (74 refreshes) that count no frame.
+function checkStatistics(lines, what) {
+  check(lines[0] === "Echo Maze", `${what}: the text screen starts with ${JSON.stringify(lines[0])}`);
+  const frames = /^(\d+) frames$/.exec(lines[1]);
+  check(frames !== null, `${what}: the frames line is ${JSON.stringify(lines[1])}`);
+  const played = /^You played (\d+) seconds?\.$/.exec(lines[2]);
+  check(played !== null, `${what}: the time line is ${JSON.stringify(lines[2])}`);
+  const seconds = Number(played[1]), playSeconds = Number(frames[1]) / 60;
+  check(seconds >= playSeconds - 1.5 && seconds <= playSeconds + 3 * 74 / 60 + 1.5,
+        `${what}: ${frames[1]} frames in ${played[1]} seconds`);
+}
+
+const kCorridors = {
+  "map1.map": corridorMap(2, 6), "map2.map": corridorMap(2, 6), "map3.map": corridorMap(2, 6),
+};
+
+// Plays the three corridor levels holding Right from the still title to the
+// end, as a player would; returns what the page saw.
+async function playThreeCorridors() {
+  const opened = await open();
+  const upload = await uploadFiles(opened.page, fixtureFiles("corridors", kCorridors));
+  check(!upload.error && /map1\.map uploaded/.test(upload.text), `the upload said: ${upload.text}`);
+  await reload(opened);
+  await waitStill(opened.page, "the title");
+  await opened.page.keyboard.down("ArrowRight");
+  const end = await waitEnd(opened.page, 30000);
+  await opened.page.keyboard.up("ArrowRight");
+  const scheduled = await opened.page.evaluate(() => EchoMaze.speaker.scheduled());
+  const missed = scheduled.length < 2 ? 0 : await opened.page.evaluate(
+    (from, to) => EchoMaze.screen.missedRefreshes(from, to), scheduled[0].ms,
+    scheduled[scheduled.length - 1].ms);
+  return { opened, end, scheduled, missed };
+}
+
+// ---- cases -----------------------------------------------------------------------------
+
+const cases = {
+  // The still title is game-sim's picture of the same moment, pixel for
+  // pixel: in the default mode, and in the smallest and the largest mode
+  // chosen by an uploaded VESK.CFG.
+  async title() {
+    const opened = await open();
+    for (const mode of [null, 0x100, 0x107]) {
+      const files = mode === null ? {} : { "VESK.CFG": config(2000, 1, mode) };
+      const what = mode === null ? "the default mode" : `mode 0x${mode.toString(16)}`;
+      if (mode !== null) {
+        const upload = await uploadFiles(opened.page, fixtureFiles(`mode${mode}`, files));
+        check(!upload.error, `${what}: the upload said ${upload.text}`);
+        await reload(opened);
+      }
+      const shot = await waitStill(opened.page, `the title in ${what}`);
+      const picture = join(work, `title-${mode}.png`);
+      const sim = runGameSim(`title-sim-${mode}`, files, "@200 tap Esc",
+                             ["--picture", `150:${picture}`, "--max-refreshes", "160"]);
+      check(existsSync(picture), `${what}: game-sim wrote no picture: ${sim.stderr}`);
+      samePicture(shot, readPng(picture), `the still title in ${what}`);
+    }
+    const first = await opened.page.evaluate(() => EchoMaze.screen.firstPictureMs());
+    check(first > 0, "no title picture was ever shown");
+  },
+
+  // Real key events play the uploaded corridor levels to their exits and the
+  // game ends with its statistics.
+  async three_levels() {
+    const { end } = await playThreeCorridors();
+    check(end.code === 0, `the game ended with ${end.code}`);
+    checkStatistics(end.lines, "after three levels");
+  },
+
+  // Every switch-over the audio glue scheduled matches game-sim's speaker
+  // log for the same keys: the same tones, the same moments (refreshes).
+  // A machine too loaded to reach a retrace wait in time skips that refresh,
+  // as a PC does, and the game falls a frame behind game-sim's: such a run is
+  // tried once more.
+  async speaker() {
+    const sim = runGameSim("speaker-sim", kCorridors, "@112 press Right");
+    check(sim.status === 0, `game-sim ended with ${sim.status}: ${sim.stderr}`);
+    const log = speakerLog(join(sim.dir, "speaker.txt"));
+    check(log.length > 4, `game-sim logged only ${log.length} speaker events`);
+    for (let attempt = 1; ; ++attempt) {
+      const { scheduled, missed } = await playThreeCorridors();
+      try {
+        check(scheduled.length === log.length,
+              `the page scheduled ${scheduled.length} speaker events, game-sim logged ${log.length}`);
+        for (let i = 0; i < log.length; ++i) {
+          check(Math.round(scheduled[i].tone) === log[i].tone,
+                `event ${i}: tone ${scheduled[i].tone} in the page, ${log[i].tone} in game-sim`);
+          const refreshes = (scheduled[i].at - scheduled[0].at) * 60;
+          const expected = log[i].retrace - log[0].retrace;
+          check(Math.abs(refreshes - expected) < 0.06,
+                `event ${i}: ${refreshes.toFixed(3)} refreshes after the first in the page, ` +
+                `${expected} in game-sim`);
+        }
+        return;
+      } catch (error) {
+        if (attempt > 1 || missed === 0) throw error;
+        console.log(`speaker: ${missed} refreshes missed on a loaded machine; once more`);
+      }
+    }
+  },
+
+  // Esc in play ends the game with its statistics on the page's text screen.
+  async esc() {
+    const { page } = await open();
+    await waitStill(page, "the title");
+    await tap(page, "Space");
+    await sleep(2000);
+    await tap(page, "Escape");
+    const end = await waitEnd(page, 10000);
+    check(end.code === 0, `Esc ended the game with ${end.code}`);
+    checkStatistics(end.lines, "after Esc");
+    // The statistics stay on the text screen, drawn from the console font,
+    // the cursor blinking on the row below them.
+    const lines = end.lines.slice(0, 4);
+    await waitBlinking(page, textPictures({ lines, cursor: [5, 1, ...kCursorLines] }),
+                       "the statistics");
+  },
+
+  // A missing picture stops the start-up with the game's blue error row and
+  // the file's name below it, on the text screen; the page stays.
+  async fatal_error_row() {
+    const opened = await openPage(browser.browser, "about:blank");
+    pages.push(opened);
+    // The player's folder loses a picture after it is filled, before main().
+    await opened.page.evaluateOnNewDocument(() => {
+      let module;
+      Object.defineProperty(window, "Module", {
+        configurable: true,
+        get: () => module,
+        // The program's own script sets it again, to the same object.
+        set: (value) => {
+          if (value !== module) {
+            const started = value.onRuntimeInitialized;
+            value.onRuntimeInitialized = function () {
+              FS.unlink("/player/tex2.bmp");
+              started.apply(this, arguments);
+            };
+          }
+          module = value;
+        },
+      });
+    });
+    await opened.page.goto(server.url, { waitUntil: "load" });
+    await waitStill(opened.page, "the title");
+    await tap(opened.page, "Space");
+    const end = await waitEnd(opened.page, 15000);
+    check(end.code === 1, `start-up ended with ${end.code}`);
+    check(end.lines[0].trim() === "ERROR 1: FILE NOT FOUND" && /tex2\.bmp/i.test(end.lines[1]),
+          `the error rows are ${JSON.stringify(end.lines.slice(0, 2))}`);
+    await waitBlinking(opened.page, textPictures({
+      lines: end.lines.slice(0, 2), rowAttributes: { 0: 0x17 },
+      cursor: [2, end.lines[1].length + 1, ...kCursorLines],
+    }), "the error row");
+  },
+
+  // F6 saves; after a reload of the page F9 puts the player back at the
+  // saved cell, as game-sim shows it for the same saved game.
+  async save_reload_load() {
+    const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    const opened = await open();
+    const upload = await uploadFiles(opened.page, fixtureFiles("long", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await reload(opened);
+    await waitStill(opened.page, "the title");
+    await opened.page.keyboard.down("ArrowRight");
+    await sleep(3000);
+    await opened.page.keyboard.up("ArrowRight");
+    await sleep(1500);
+    await tap(opened.page, "F6");
+    await waitFor(opened.page, () => EchoMaze.files.playerFiles().includes("SAVEGAME.SAV") &&
+                  !EchoMaze.files.busy(), 10000, "F6 stored no SAVEGAME.SAV");
+    const saved = await storedFile(opened.page, "SAVEGAME.SAV");
+    check(saved.length === 3 && saved[0] === 0 && saved[1] > 2,
+          `SAVEGAME.SAV holds ${Array.from(saved)}`);
+
+    await reload(opened);
+    check(sameBytes(await storedFile(opened.page, "SAVEGAME.SAV"), saved),
+          "SAVEGAME.SAV did not come back after the reload");
+    await waitStill(opened.page, "the title after the reload");
+    await tap(opened.page, "Space");
+    await sleep(2000);
+    await tap(opened.page, "F9");
+    const shot = await waitStill(opened.page, "play after F9");
+    const sim = runGameSim("load-sim", { ...files, "SAVEGAME.SAV": saved },
+                           "@112 tap Space; play+30 tap F9; play+120 picture " +
+                           join(work, "loaded.png") + "; play+121 tap Esc");
+    check(sim.status === 0, `game-sim ended with ${sim.status}: ${sim.stderr}`);
+    samePicture(shot, readPng(join(work, "loaded.png")), "the loaded position");
+  },
+
+  // setup in the page changes the frequency, writes new maps and VESK.CFG;
+  // the game then plays its clicks at the new frequency.
+  async setup_frequency() {
+    const kFrequency = "Częstotliwość dźwięku (w hz):";
+    // The screens are setup-sim's, pixel for pixel in the console font: the
+    // Polish letters, the shades and the shadow.
+    const simDir = join(work, "setup-sim");
+    mkdirSync(simDir, { recursive: true });
+    const screens = textPictures({ setupSim: args.setupSim, keys: "dump Right Down Down Enter dump",
+                                   cwd: simDir });
+    const { page } = await open("setup.html");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
+                  10000, "setup never showed the frequency 2000", kFrequency);
+    await waitText(page, [screens[0]], "setup's menu");
+    await tap(page, "ArrowRight");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2025")),
+                  5000, "Right did not raise the frequency to 2025", kFrequency);
+    // New maps: the generator's item, the difficulty chooser, its default.
+    for (const key of ["ArrowDown", "ArrowDown", "Enter"]) await tap(page, key);
+    await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("poziom trudno")),
+                  5000, "the difficulty chooser never showed");
+    await waitText(page, [screens[1]], "setup's difficulty chooser");
+    await tap(page, "Enter");
+    await waitFor(page, () => EchoMaze.files.playerFiles().filter((n) => /^map\d\.map$/.test(n)).length === 3 &&
+                  !EchoMaze.files.busy(), 10000, "setup stored no new maps");
+    for (const key of ["ArrowUp", "ArrowUp", "ArrowUp"]) await tap(page, key);
+    await sleep(200);
+    await tap(page, "Enter");
+    const end = await waitEnd(page, 10000);
+    check(end.code === 0, `setup ended with ${end.code}`);
+    await waitFor(page, () => !EchoMaze.files.busy(), 10000, "VESK.CFG was never stored");
+    const written = await storedFile(page, "VESK.CFG");
+    check(sameBytes(written, config(2025, 1, 0x101)),
+          `VESK.CFG holds ${written === null ? "nothing" : Array.from(written)}`);
+    for (const n of [1, 2, 3]) {
+      const map = await storedFile(page, `map${n}.map`);
+      check(map !== null && map.length === 4096 && map.includes(2) && map.includes(3),
+            `setup's map${n}.map is no map with a start and an exit`);
+      check(!sameBytes(map, readFileSync(join(args.data, `map${n}.map`))),
+            `map${n}.map is still the shipped one`);
+    }
+
+    const game = await open("index.html");
+    await waitStill(game.page, "the title");
+    await tap(game.page, "Space");
+    await sleep(3000);
+    const scheduled = await game.page.evaluate(() => EchoMaze.speaker.scheduled());
+    const sim = runGameSim("setup-sim", { "VESK.CFG": written }, "@112 tap Space; play+180 tap Esc");
+    const tone = speakerLog(join(sim.dir, "speaker.txt")).find((e) => e.tone > 0).tone;
+    const played = scheduled.filter((e) => e.tone > 0);
+    check(played.length > 0, "the game played no click");
+    check(played.every((e) => Math.round(e.tone) === tone),
+          `the clicks played at ${[...new Set(played.map((e) => e.tone))]} Hz, game-sim's at ${tone}`);
+  },
+
+  // The browser's automatic repeat of a held key is the make code again: in
+  // setup each one raises the frequency by a step, as on a PC.
+  async key_repeat() {
+    const kFrequency = "Częstotliwość dźwięku (w hz):";
+    const { page } = await open("setup.html");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
+                  10000, "setup never showed the frequency 2000", kFrequency);
+    // The first down is the press, the next two the keyboard's repeats.
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.down("ArrowRight");
+      await sleep(100);
+    }
+    await page.keyboard.up("ArrowRight");
+    await waitFor(page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2075")),
+                  5000, "a press and two repeats did not raise the frequency to 2075", kFrequency);
+  },
+
+  // The picture scales by whole steps; the game's keys do not scroll or
+  // reload the page (the browser's own F5 does); when the page loses the
+  // keyboard a held key is released, so the player glides to rest;
+  // Alt+Enter goes fullscreen.
+  async keys() {
+    const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    const { page } = await open();
+    const upload = await uploadFiles(page, fixtureFiles("keys", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await reload(pages[0]);
+    await page.evaluate(() => {
+      window.seenKeys = [];
+      // Added after the page's own listener: sees what it did with the key.
+      window.addEventListener("keydown", (e) => window.seenKeys.push([e.code, e.defaultPrevented]));
+    });
+    await waitStill(page, "the title");
+    // Whole steps of scaling: 2x where 2x fits, 1x where only that does.
+    for (const [width, height, expected] of [[1300, 1080, "1280px"], [1100, 700, "640px"]]) {
+      await page.setViewport({ width, height });
+      await waitFor(page, (w) => document.getElementById("screen").style.width === w, 5000,
+                    `a ${width}x${height} page does not show the picture ${expected} wide`, expected);
+    }
+    await page.keyboard.down("ArrowRight");
+    await sleep(2500);
+    const moving = await canvasPixels(page);
+    await sleep(300);
+    check(!moving.data.equals((await canvasPixels(page)).data), "the player does not move");
+    await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    await waitStill(page, "the player after the page lost the keyboard", 5000);
+    await page.keyboard.up("ArrowRight");
+    for (const key of ["ArrowDown", "F3", "F6", "F9", "Space", "F5"]) {
+      await page.keyboard.down(key);
+      await page.keyboard.up(key);
+    }
+    const seen = await page.evaluate(() => window.seenKeys);
+    const prevented = Object.fromEntries(seen.map(([code, done]) => [code, done]));
+    for (const key of ["ArrowRight", "ArrowDown", "F3", "F6", "F9", "Space"]) {
+      check(prevented[key] === true, `${key} was left to the browser`);
+    }
+    check(prevented.F5 === false, "F5 was kept from the browser");
+    await page.keyboard.down("AltLeft");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("AltLeft");
+    await waitFor(page, () => document.fullscreenElement !== null, 5000,
+                  "Alt+Enter did not go fullscreen");
+  },
+
+  // Without Web Audio the game plays on silently after one console line.
+  async no_audio() {
+    const page = await browser.browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    const messages = [];
+    page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
+    page.on("pageerror", (error) => messages.push({ type: "pageerror", text: String(error) }));
+    pages.push({ page, messages });
+    await page.goto(server.url, { waitUntil: "load" });
+    await waitStill(page, "the title");
+    await tap(page, "Space");
+    await sleep(2000);
+    await tap(page, "Escape");
+    const end = await waitEnd(page, 10000);
+    check(end.code === 0, `the game ended with ${end.code}`);
+    const lines = messages.filter((m) => /sound/.test(m.text));
+    check(lines.length === 1 && /^Echo Maze: no sound/.test(lines[0].text),
+          `the console said ${JSON.stringify(lines)}`);
+  },
+
+  // A map that went bad in the browser's storage stops start-up with the
+  // game's run-time error, on the page.
+  async error_screen() {
+    const first = await open();
+    await first.page.evaluate(() => new Promise((done, fail) => {
+      const request = indexedDB.open("echo-maze", 1);
+      request.onsuccess = () => {
+        const transaction = request.result.transaction("files", "readwrite");
+        transaction.objectStore("files").put(new Uint8Array(100), "map2.map");
+        transaction.oncomplete = () => { request.result.close(); done(); };
+        transaction.onerror = () => fail(transaction.error);
+      };
+      request.onerror = () => fail(request.error);
+    }));
+    await reload(first);
+    await waitStill(first.page, "the title");
+    await tap(first.page, "Space");
+    const end = await waitEnd(first.page, 15000);
+    check(end.code === 100, `start-up ended with ${end.code}`);
+    const status = await first.page.evaluate(() => document.getElementById("status").textContent);
+    check(status.startsWith("Runtime error 100: read past end of file (map2.map)"),
+          `the page said ${JSON.stringify(status)}`);
+  },
+
+  // Bad uploads are refused with the game's own error and keep the old file.
+  async bad_upload() {
+    const { page } = await open();
+    const good = await uploadFiles(page, fixtureFiles("good", kCorridors));
+    check(!good.error, `the good upload said: ${good.text}`);
+    const cases = [
+      { name: "map1.map", bytes: new Uint8Array(100),
+        says: "map1.map refused: Runtime error 100: read past end of file (map1.map)" },
+      { name: "VESK.CFG", bytes: config(2000, 1, 0x123),
+        says: "VESK.CFG refused: Unknown screen mode 0x123: choose a resolution in setup." },
+      { name: "VESK.CFG", bytes: Uint8Array.from([1, 2, 3, 4]),
+        says: "VESK.CFG refused: Runtime error 100: read past end of file (VESK.CFG)" },
+      { name: "notes.txt", bytes: new Uint8Array(10), says: "notes.txt refused: notes.txt is not a file" },
+      { name: "map1.map", bytes: new Uint8Array((1 << 20) + 1),
+        says: "map1.map refused: 1048577 bytes is more than the page takes (1 MiB)." },
+    ];
+    for (const [index, bad] of cases.entries()) {
+      const said = await uploadFiles(page, fixtureFiles(`bad${index}`, { [bad.name]: bad.bytes }));
+      check(said.error && said.text.startsWith(bad.says), `${bad.name}: the page said ${said.text}`);
+    }
+    check(sameBytes(await storedFile(page, "map1.map"), kCorridors["map1.map"]),
+          "the refused map replaced the old one");
+    check(await storedFile(page, "VESK.CFG") === null, "a refused VESK.CFG was kept");
+    await reload(pages[0]);
+    check(sameBytes(await storedFile(page, "map1.map"), kCorridors["map1.map"]),
+          "after a reload map1.map is not the good one");
+  },
+};
+
+async function main() {
+  if (!existsSync(kChromium)) {
+    console.log(`skipped: no ${kChromium}`);
+    return kSkipped;
+  }
+  if (!existsSync(join(args.modules, "node_modules", "puppeteer-core"))) {
+    console.log(`skipped: no puppeteer-core in ${args.modules} (bash scripts/web.sh test-deps)`);
+    return kSkipped;
+  }
+  check(existsSync(join(args.site, "index.html")) && existsSync(join(args.site, "game.wasm")),
+        `no site in ${args.site}: bash scripts/web.sh build`);
+  const run = cases[args.name];
+  check(run !== undefined, `no case ${args.name}`);
+  puppeteer = requireFrom(args.modules)("puppeteer-core");
+  server = await startServer(args.server, args.site);
+  browser = await startBrowser(puppeteer);
+  try {
+    await run();
+    for (const { messages } of pages) {
+      const errors = errorsOf(messages);
+      check(errors.length === 0, `console errors: ${JSON.stringify(errors)}`);
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(`${args.name}: passed`);
+  return 0;
+}
+
+main().then((code) => {
+  rmSync(work, { recursive: true, force: true });
+  process.exit(code);
+}, (error) => {
+  console.error(error instanceof Failure ? `FAILED: ${error.message}` : error);
+  console.error(`(work folder kept: ${work})`);
+  process.exit(1);
+});
