@@ -13,6 +13,7 @@ namespace {
 
 bool held[SDL_NUM_SCANCODES] = {};
 bool padHeld[SDL_NUM_SCANCODES] = {};  // held by a gamepad (gamepad.cpp)
+bool padForgotten[SDL_NUM_SCANCODES] = {};  // pad keys held across KeyboardForgetHeld
 bool swallowed[SDL_NUM_SCANCODES] = {};  // keys the machine itself acts on
 bool closing = false;
 
@@ -74,6 +75,13 @@ void KeyboardEvent(const SDL_KeyboardEvent& event) {
 
 void KeyboardPadKey(SDL_Scancode code, bool press) {
   if (closing) return;
+  if (padForgotten[code]) {
+    // Its repeats and its release are dropped; only a new push counts.
+    if (press) return;
+    padForgotten[code] = false;
+    padHeld[code] = false;
+    return;
+  }
   if (press && padHeld[code]) {
     QueueKey(code, true);  // the automatic repeat
     return;
@@ -88,8 +96,11 @@ void KeyboardFocusLost() {
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
     swallowed[code] = false;
     if (!held[code] && !padHeld[code]) continue;
+    const bool forgotten = padForgotten[code];
     held[code] = false;
     padHeld[code] = false;
+    padForgotten[code] = false;
+    if (forgotten) continue;  // its release is not owed to anyone
     if (!closing) QueueKey(static_cast<SDL_Scancode>(code), false);
   }
 }
@@ -108,6 +119,7 @@ bool KeyboardCloseWasRequested() { return closing; }
 void KeyboardForgetHeld() {
   KeyStreamDeliverAll();
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    if (padHeld[code]) padForgotten[code] = true;
     if (!held[code]) continue;
     held[code] = false;
     swallowed[code] = true;
