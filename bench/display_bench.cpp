@@ -23,8 +23,8 @@
 #include "game/display/screen.h"
 #include "game/play/game_state.h"
 #include "platform/common/dac.h"
-#include "platform/sdl/frame_changes.h"
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_changes.h"
+#include "platform/common/frame_convert.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "setup/run_setup.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "setup/menu.h"
 #include "setup/menu_texts.h"
 #include "setup/random.h"

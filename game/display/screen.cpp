@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/console.h"
 
 Screen screen = {};

@@ -19,13 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/dac_colour.h"
+#include "machine/machine.h"
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
-#include "platform/machine.h"
-#include "platform/sdl/frame_changes.h"
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_changes.h"
+#include "platform/common/frame_convert.h"
+#include "platform/common/screenshot.h"
 #include "platform/sdl/pulse_place.h"
-#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/window_surface.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {

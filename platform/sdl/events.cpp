@@ -3,9 +3,9 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "machine/machine.h"
 #include "platform/common/key_stream.h"
 #include "platform/common/local_clock.h"
-#include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {

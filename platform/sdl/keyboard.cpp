@@ -3,9 +3,9 @@
 // with no handler, into the BIOS key buffer that MachineReadKey reads.
 #include <unistd.h>
 
+#include "machine/machine.h"
 #include "platform/common/key_stream.h"
 #include "platform/common/local_clock.h"
-#include "platform/machine.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_machine.h"
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "machine/machine.h"
 #include "platform/common/setup_command_line.h"
 #include "platform/common/text_dump.h"
-#include "platform/machine.h"
 #include "platform/sdl/desktop_program.h"
 #include "platform/sdl/sdl_machine.h"
 

@@ -1,5 +1,5 @@
 // What the parts of the desktop machine tell each other. The program's
-// logic sees none of this: only platform/machine.h.
+// logic sees none of this: only machine/machine.h.
 #pragma once
 
 #include <SDL.h>

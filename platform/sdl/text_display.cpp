@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/machine.h"
+#include "platform/common/frame_convert.h"
+#include "platform/common/screenshot.h"
 #include "platform/common/text_picture.h"
+#include "platform/common/text_scale.h"
 #include "platform/common/text_screen.h"
-#include "platform/machine.h"
 #include "platform/sdl/desktop_program.h"
-#include "platform/sdl/frame_convert.h"
-#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
-#include "platform/sdl/text_scale.h"
 #include "platform/sdl/window_surface.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // cursor's shape and the position the console gives it. The window shows it
 // in text mode (text_display.cpp); what the game leaves in it is also printed
 // on standard output when the game ends in text mode.
+#include "machine/machine.h"
 #include "platform/common/text_screen.h"
-#include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/common/bios_ticks.h"
+#include "machine/bios_ticks.h"
 #include "platform/term/term_signals.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/term/term_signals.h"
 #include "shared/cp852.h"
 

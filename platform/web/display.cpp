@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/dac_colour.h"
+#include "machine/machine.h"
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
-#include "platform/machine.h"
 #include "platform/web/web_machine.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // (text, cursor, blink); the page also keeps its lines as text.
 #include <cstring>
 
+#include "machine/machine.h"
 #include "platform/common/text_screen.h"
-#include "platform/machine.h"
 #include "platform/web/web_machine.h"
 #include "shared/cp852.h"
 

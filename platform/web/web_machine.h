@@ -1,6 +1,6 @@
 // What the parts of the browser machine tell each other, and the JavaScript
 // glue they call (library.js). The program's logic sees none of this: only
-// platform/machine.h.
+// machine/machine.h.
 #pragma once
 
 #include <cstdint>

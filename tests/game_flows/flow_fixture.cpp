@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/common/dac_colour.h"
+#include "machine/dac_colour.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
 #include "platform/common/text_font.h"
-#include "platform/machine.h"
 #include "setup/menu_texts.h"
 #include "tests/setup/setup_fixture.h"
 

@@ -14,7 +14,7 @@
 
 #include "game/play/frame_loop.h"
 #include "game/play/game_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/sim/sim_machine.h"
 #include "tools/game-sim/key_script.h"
 #include "tools/game-sim/script_player.h"

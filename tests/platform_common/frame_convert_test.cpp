@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "machine/dac_colour.h"
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
 
 namespace {
 

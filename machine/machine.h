@@ -87,7 +87,7 @@ uint16_t MachineReadKey();
 
 // Starts a continuous tone for frequency Hz as the PC timer plays it: the
 // divisor is 1193046 div frequency (at most 65535) and the tone heard is
-// 1193182 / divisor Hz (platform/common/timer_tone.h); 0 switches the speaker
+// 1193182 / divisor Hz (machine/timer_tone.h); 0 switches the speaker
 // off.
 void MachineSpeakerOn(uint16_t frequency);
 void MachineSpeakerOff();

@@ -1,12 +1,12 @@
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 #include <cstring>
 
 #include <unistd.h>
 
+#include "machine/dac_colour.h"
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
-#include "platform/sdl/frame_convert_vector.h"
+#include "platform/common/frame_convert_vector.h"
 
 void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single[256]) {
   for (int i = 0; i < 256; ++i) {

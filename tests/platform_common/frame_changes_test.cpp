@@ -2,7 +2,7 @@
 // found, converted with the chosen lookup and kept as shown. After every
 // refresh the output must be exactly the frame buffer through the colours,
 // whatever the frame did meanwhile.
-#include "platform/sdl/frame_changes.h"
+#include "platform/common/frame_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/common/dac.h"
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 namespace {
 
