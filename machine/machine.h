@@ -3,9 +3,12 @@
 // On DOS the programs drove the hardware themselves: the VESA frame buffer,
 // the VGA DAC and retrace port, the keyboard interrupt, the PC speaker, the
 // BIOS tick count and text memory. Here each of those is one small operation
-// that a backend provides: platform/sdl (the game on a desktop), platform/term
-// (setup in a terminal) and platform/sim (a deterministic virtual machine for
-// tests and headless runs). The logic calls nothing else of the machine.
+// that every machine provides: platform/sdl (the game and setup on a
+// desktop), platform/term (setup in a terminal), platform/web (the game and
+// setup in a web browser) and platform/sim (a deterministic virtual machine
+// for tests and headless runs). The logic calls nothing else of the machine;
+// this folder, machine/, also holds the constants and rules both sides share,
+// and includes nothing of the project.
 //
 // One thread runs the logic. "Interrupts" (key bytes for the installed
 // keyboard handler) are delivered only at the points where the program waits:

@@ -2,6 +2,7 @@
 // game sets one of them; setup's resolution chooser offers them in this order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct VideoMode {
@@ -15,3 +16,14 @@ inline constexpr VideoMode kVideoModeTable[kVideoModeCount] = {
     {0x100, 640, 400},  {0x101, 640, 480},   {0x103, 800, 600},
     {0x105, 1024, 768}, {0x107, 1280, 1024},
 };
+
+// The row of the mode table for modeNumber, or null when it is none of the five.
+constexpr const VideoMode* FindVideoMode(uint16_t modeNumber) {
+  for (const VideoMode& mode : kVideoModeTable) {
+    if (mode.modeNumber == modeNumber) return &mode;
+  }
+  return nullptr;
+}
+
+// The line the game stops with for a mode it does not know, cut to size.
+void FormatUnknownModeLine(uint16_t modeNumber, char* line, size_t size);

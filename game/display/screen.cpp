@@ -9,14 +9,6 @@ Screen screen = {};
 
 namespace {
 
-// The row of the mode table for modeNumber, or null when it is none of the five.
-const VideoMode* FindVideoMode(uint16_t modeNumber) {
-  for (const VideoMode& mode : kVideoModeTable) {
-    if (mode.modeNumber == modeNumber) return &mode;
-  }
-  return nullptr;
-}
-
 // Writes one line on the text console and tells the machine why we stop.
 [[noreturn]] void StopInTextMode(const char* line, const char* detail) {
   ConsoleWrite(line);
@@ -42,8 +34,7 @@ void SetVideoMode(uint16_t modeNumber) {
   const VideoMode* mode = FindVideoMode(modeNumber);
   if (mode == nullptr) {
     char line[96];
-    std::snprintf(line, sizeof line, "Unknown screen mode 0x%X: choose a resolution in setup.",
-                  static_cast<unsigned>(modeNumber));
+    FormatUnknownModeLine(modeNumber, line, sizeof line);
     StopInTextMode(line, nullptr);
   }
 

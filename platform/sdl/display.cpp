@@ -21,18 +21,20 @@
 
 #include "machine/dac_colour.h"
 #include "machine/machine.h"
+#include "machine/refresh.h"
 #include "platform/common/dac.h"
 #include "platform/common/frame_changes.h"
 #include "platform/common/frame_convert.h"
+#include "platform/common/frame_memory.h"
 #include "platform/common/screenshot.h"
+#include "platform/common/text_memory.h"
+#include "platform/sdl/desktop_program.h"
 #include "platform/sdl/pulse_place.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/window_surface.h"
 
 namespace {
 
-constexpr int kRefreshHz = 60;
-constexpr char kWindowTitle[] = "Echo Maze";
 
 Dac dac;
 uint32_t dacWrites = 0;       // bumped by every write to the DAC
@@ -57,24 +59,10 @@ int* columnMap = nullptr;
 
 bool pulseShown = false;        // the visual click's pulse is in the window
 
-int64_t refreshBase = 0;
+RefreshTimeline refreshes;      // on the monotonic clock, in nanoseconds
 int64_t refreshShown = -1;      // the last refresh whose picture was shown
 
 char failure[512] = "";
-
-int64_t RefreshIndex(int64_t now) { return (now - refreshBase) * kRefreshHz / 1000000000; }
-
-// Rounded up, so that the index of a refresh's own deadline is that refresh.
-int64_t RefreshDeadline(int64_t index) {
-  return refreshBase + (index * 1000000000 + kRefreshHz - 1) / kRefreshHz;
-}
-
-uint8_t* AllocateFrame(size_t bytes) {
-  size_t rounded = (bytes + 63) / 64 * 64;
-  void* block = std::aligned_alloc(64, rounded == 0 ? 64 : rounded);
-  if (block != nullptr) std::memset(block, 0, rounded == 0 ? 64 : rounded);
-  return static_cast<uint8_t*>(block);
-}
 
 void KeepFailure(const char* what) {
   std::snprintf(failure, sizeof failure, "%s: %s", what, SDL_GetError());
@@ -315,7 +303,7 @@ void DestroyWindow() {
 
 void DisplayStart() {
   DacReset(dac);
-  refreshBase = MonotonicNs();
+  refreshes.start = MonotonicNs();
 }
 
 bool DisplayOpen() { return window != nullptr; }
@@ -327,13 +315,13 @@ void DisplayRefreshIfDue() {
     TextDisplayRefreshIfDue();
     return;
   }
-  int64_t index = RefreshIndex(MonotonicNs());
+  int64_t index = RefreshIndex(refreshes, MonotonicNs());
   if (index <= refreshShown) return;
   refreshShown = index;
   Show();
 }
 
-int64_t DisplayNextRefresh() { return RefreshDeadline(RefreshIndex(MonotonicNs()) + 1); }
+int64_t DisplayNextRefresh() { return RefreshDeadline(refreshes, RefreshIndex(refreshes, MonotonicNs()) + 1); }
 
 void DisplayWindowEvent(const SDL_WindowEvent& event) {
   if (window == nullptr) {
@@ -443,7 +431,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
 
   int windowWidth, windowHeight;
   WindowSizeFor(width, height, windowWidth, windowHeight);
-  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window = SDL_CreateWindow(RunningProgram().title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             windowWidth, windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     KeepFailure("cannot open a window");
@@ -468,7 +456,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   tableLayout = {-1, -1, -1, 0};
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
-  refreshBase = MonotonicNs();
+  refreshes.start = MonotonicNs();
   refreshShown = 0;
   Show();
   SpeakerOpen();
@@ -480,7 +468,7 @@ const char* MachineFailureReason() { return failure; }
 uint8_t* MachineFrameBuffer() { return frameBuffer; }
 
 void MachineSetTextMode() {
-  TextModeStart();
+  TextMemoryClear();
   if (window != nullptr && !hidden) {
     // The same window goes on showing the text screen. How the player left
     // the game's picture is what is remembered (DestroyWindow does not see

@@ -95,7 +95,7 @@ void MachineWaitRetrace() {
   PumpEvents();
   KeyStreamDeliverAll();
   CheckStopSignal();
-  CheckSetupClosed();
+  CheckWindowClosed();
   SetMachineTime(deadline);
 }
 

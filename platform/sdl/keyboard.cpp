@@ -141,7 +141,7 @@ void MachineSetKeyboardHandler(KeyboardInterrupt newHandler) {
 uint16_t MachineReadKey() {
   if (!DisplayOpen() && !TextDisplayShown() && !closing) return ReadKeyFromInput();
   for (;;) {
-    CheckSetupClosed();
+    CheckWindowClosed();
     uint16_t word;
     if (KeyboardTakeBiosKey(word)) {
       SetMachineTime(MonotonicNs());

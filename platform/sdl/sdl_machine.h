@@ -114,10 +114,6 @@ void GamepadFocusLost();
 // ---- window_icon.cpp ----
 void SetWindowIcon(SDL_Window* window);
 
-// ---- text_memory.cpp ----
-void TextModeStart();            // text memory cleared to spaces in light grey
-TextCursor TextCursorState();
-
 // ---- end_screen.cpp ----
 // The game's last text screen (or an error) stays in the window until a key,
 // the window's close, or timeoutNs (0: no time limit).
@@ -128,8 +124,10 @@ void PutFailureOnTextScreen(const char* message, bool freshScreen);
 // ---- program.cpp ----
 // At every wait point: ends the program cleanly after Ctrl-C or SIGTERM.
 void CheckStopSignal();
-// At every wait point of setup: a closed window ends setup as its exit
-// without saving does.
-void CheckSetupClosed();
+// At every wait point: a closed window ends a program whose description says
+// so (setup) as its exit without saving does.
+void CheckWindowClosed();
 bool VideoStarted();
+// The program's description, as the machine took it at start.
+const struct DesktopProgram& RunningProgram();
 bool StartVideo();   // SDL's video subsystem; false with SDL's reason kept

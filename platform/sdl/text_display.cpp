@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "machine/machine.h"
+#include "machine/refresh.h"
 #include "platform/common/frame_convert.h"
 #include "platform/common/screenshot.h"
+#include "platform/common/text_memory.h"
 #include "platform/common/text_picture.h"
 #include "platform/common/text_scale.h"
 #include "platform/common/text_screen.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr int kRefreshHz = 60;
 
 SDL_Window* window = nullptr;
 SDL_Surface* shadow = nullptr;  // for window surfaces that are not 32-bit
@@ -34,17 +35,15 @@ ScaleLayout layout = {};
 uint32_t picture[kTextPictureWidth * kTextPictureHeight];
 ShownTextPicture shown = {};
 
-int64_t refreshBase = 0;
+RefreshTimeline refreshes;  // on the monotonic clock, in nanoseconds
 int64_t refreshShown = -1;
 char failure[512] = "";
 
-const char* Title() {
-  return DesktopProgramKind() == DesktopProgram::kSetup ? "Echo Maze Setup" : "Echo Maze";
-}
+const char* Title() { return RunningProgram().title; }
 
 // Draws the picture anew when what it shows has changed; true if it did.
 bool UpdatePicture(int64_t refresh) {
-  return UpdateTextPicture(MachineTextMemory(), TextCursorState(), refresh, shown, picture);
+  return UpdateTextPicture(MachineTextMemory(), TextMemoryCursor(), refresh, shown, picture);
 }
 
 void Show(bool pictureChanged) {
@@ -77,11 +76,11 @@ void Begin() {
   redrawAll = true;
   shown.valid = false;
   surfaceWidth = surfaceHeight = -1;
-  refreshBase = MonotonicNs();
+  refreshes.start = MonotonicNs();
   refreshShown = -1;
 }
 
-int64_t RefreshIndex() { return (MonotonicNs() - refreshBase) * kRefreshHz / 1000000000; }
+int64_t RefreshNow() { return RefreshIndex(refreshes, MonotonicNs()); }
 
 }  // namespace
 
@@ -142,7 +141,7 @@ void TextDisplayAdopt(SDL_Window* graphicsWindow) {
 
 void TextDisplayRefreshIfDue() {
   if (window == nullptr || hidden) return;
-  const int64_t index = RefreshIndex();
+  const int64_t index = RefreshNow();
   if (index <= refreshShown && !redrawAll) return;
   refreshShown = index;
   Show(UpdatePicture(index));
@@ -172,7 +171,7 @@ void TextDisplayToggleFullscreen() {
 }
 
 void TextDisplayWriteScreenshot() {
-  if (!shown.valid) UpdatePicture(RefreshIndex());
+  if (!shown.valid) UpdatePicture(RefreshNow());
   const size_t count = static_cast<size_t>(kTextPictureWidth) * kTextPictureHeight;
   uint8_t* rgb = static_cast<uint8_t*>(std::malloc(count * 3));
   if (rgb == nullptr) return;

@@ -49,7 +49,7 @@ void DisplayRefreshIfDue();
 // The time of the next refresh after now.
 double DisplayNextRefreshMs();
 
-// ---- text_memory.cpp ----
+// ---- text_display.cpp ----
 void TextModeStart();
 // Shows text memory as it looks at this refresh, when it, the cursor or the
 // blink changed since it was last shown.

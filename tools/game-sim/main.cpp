@@ -166,7 +166,7 @@ void ParseOptions(int argc, char** argv) {
     } else if (option == "--dir") {
       options.directory = value;
     } else if (option == "--start-ticks") {
-      if (!ParseUnsigned(value, number) || number >= kSimBiosTicksPerDay) {
+      if (!ParseUnsigned(value, number) || number >= kBiosTicksPerDay) {
         Usage("--start-ticks takes 0 to 1573039");
       }
       options.startTicks = static_cast<int32_t>(number);
