@@ -31,7 +31,7 @@ void Dispatch(const SDL_Event& event) {
         KeyboardCloseRequested();
         DisplayHide();
       }
-      DisplayWindowEvent(event.window);
+      WindowEvent(event.window);
       break;
     case SDL_QUIT:
       KeyboardCloseRequested();

@@ -52,13 +52,13 @@ void KeyboardEvent(const SDL_KeyboardEvent& event) {
     if (swallowed[code]) return;  // a repeat of a key the machine took
     if (IsEnter(code) && alt) {
       swallowed[code] = true;
-      DisplayToggleFullscreen();
+      WindowToggleFullscreen();
       return;
     }
     // F12 as well as PrintScreen, which desktops often take for themselves.
     // The program still gets both keys, as on DOS.
     if ((code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12) && !held[code]) {
-      DisplayWriteScreenshot();
+      WindowWriteScreenshot();
     }
     held[code] = true;
     QueueKey(code, true);
