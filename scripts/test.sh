@@ -34,6 +34,10 @@ suite_count() {
 }
 
 run_suite normal
+# Static analysis of the project's own code, on the normal build's compile
+# commands (.clang-tidy).
+echo "=== clang-tidy ==="
+bash scripts/tidy.sh "$root/build/normal"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
