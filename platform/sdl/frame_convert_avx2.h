@@ -2,8 +2,8 @@
 // doubled entries) read one colour at a time straight into 256-bit vectors,
 // written eight pixels per store, for processors that have AVX2 but not the
 // AVX-512 byte permutes of frame_convert_vector (Avx2LookupAvailable). The
-// processor's own gather instruction measured slower than the plain table
-// here, so it is not used.
+// gather instruction measured slower than the plain table (docs/desktop.md),
+// so it is not used.
 #pragma once
 
 #include <cstddef>
