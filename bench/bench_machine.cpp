@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/machine.h"
 #include "platform/common/dac.h"
-#include "platform/machine.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs bench/display_bench RUNS times pinned to one core and prints, per mode
 # and art, the median of every ratio with its range (min-max) over the runs:
-# the whole frame against the floors (FrameWork), and every lookup against
-# the plain 256-entry table (ConvertArt, Convert2xInto1280x960).
+# the whole frame against the floors on every path this processor has, side
+# by side (FrameWork: avx512 the vector lookup, avx2 as on a processor without
+# AVX-512, table as on one with neither; the paths take turns frame by frame
+# in the same loop), every lookup against the plain 256-entry table
+# (ConvertArt), and every 2x path against a naive per-pixel lookup
+# (Convert2xInto1280x960).
 # Usage: bench/display-ratios.sh [path/to/display_bench] [runs] [core]
 #        (default: build/bench/bench/display_bench, 5 runs, core 8)
 set -euo pipefail
@@ -19,7 +23,9 @@ command -v python3 >/dev/null || { echo "display-ratios: python3 is missing" >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "display-ratios: $runs runs on core $core; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+flags=$(grep -m1 -o -w 'avx512vbmi\|avx2' /proc/cpuinfo | sort -u | paste -sd' ' || true)
+echo "display-ratios: $runs runs on core $core (processor: ${flags:-neither avx2 nor avx512vbmi});" \
+  "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq "$runs"); do
   taskset -c "$core" "$bench" --benchmark_filter='FrameWork|ConvertArt|Convert2x' \
     --benchmark_min_time=0.2 --benchmark_format=json >"$work/run$run.json" 2>/dev/null
@@ -47,7 +53,9 @@ for family in ("FrameWork", "ConvertArt", "Convert2xInto1280x960"):
     for (fam, label), counters in rows.items():
         if fam != family:
             continue
-        cells = [f"{key}={show(values, 2 if key.endswith('ratio') else 1)}"
-                 for key, values in counters.items()]
-        print(f"  {label:28} " + "  ".join(cells))
+        # Ratios first, then the times they come from.
+        keys = sorted(counters, key=lambda k: (not k.endswith("ratio"), k))
+        cells = [f"{key}={show(counters[key], 2 if key.endswith('ratio') else 1)}"
+                 for key in keys]
+        print(f"  {label:33} " + "  ".join(cells))
 PY

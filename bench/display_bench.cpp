@@ -5,14 +5,20 @@
 //          runs on every frame: the compare with the picture shown last, the
 //          choice of lookup and the conversion of the changed rows through
 //          the DAC into 32-bit pixels, which also keeps those rows as shown
-// FrameWork reports work / floor as "ratio", for tile art and for art of many
-// colours. ConvertArt times every lookup on the same frame in the same loop.
-// bench/display-ratios.sh runs this several times and prints medians.
+// FrameWork reports work / floor as "<path>_ratio" for every path this
+// processor has (avx512: the vector lookup; avx2: the AVX2 lookup, as on a
+// processor without AVX-512; table: the table choice, as on one with
+// neither), the paths taken in turn in the same loop, for tile art and for
+// art of many colours. ConvertArt times every lookup on the same frame in the
+// same loop; Convert2xInto1280x960 times every 2x lookup against a naive
+// per-pixel one. bench/display-ratios.sh runs this several times and prints
+// medians.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -23,8 +29,8 @@
 #include "game/display/screen.h"
 #include "game/play/game_state.h"
 #include "platform/common/dac.h"
-#include "platform/sdl/frame_changes.h"
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_changes.h"
+#include "platform/common/frame_convert.h"
 
 namespace {
 
@@ -134,12 +140,23 @@ struct Convert {
   }
   // The display's refresh: the changed rows found, the lookup chosen for them,
   // converted and kept as shown.
-  void Refresh(const uint8_t* frame, uint8_t* shown, int width, int height) {
+  void Refresh(VectorLevel level, const uint8_t* frame, uint8_t* shown, int width, int height) {
     int first, last;
     if (!FindChangedRows(frame, shown, width, height, first, last)) return;
-    Run(frame, width, height, first, last, ChooseLookup(frame, width, first, last), shown);
+    Run(frame, width, height, first, last, ChooseLookup(level, frame, width, first, last), shown);
   }
 };
+
+// The paths a display may take on this processor, widest first, and the
+// names their figures go by.
+struct Path {
+  VectorLevel level;
+  const char* name;
+};
+constexpr Path kPaths[] = {
+    {VectorLevel::kAvx512, "avx512"}, {VectorLevel::kAvx2, "avx2"}, {VectorLevel::kNone, "table"}};
+
+bool PathAvailable(const Path& path) { return path.level <= ProcessorVectorLevel(); }
 
 void SetModeLabel(benchmark::State& state, int modeIndex, int art = kTiles) {
   const VideoMode& mode = kVideoModeTable[modeIndex];
@@ -201,8 +218,8 @@ void RenderAndPresent(benchmark::State& state) {
 // Every lookup converts the same whole frame, one after the other in the same
 // loop; "chosen" is the display's choice (where the processor has the vector
 // lookup, that one) and "table_choice" the choice between the two tables
-// alone (processors without it), both with the cost of choosing. Ratios are
-// against the plain 256-entry table.
+// alone (processors with neither vector lookup), both with the cost of
+// choosing. Ratios are against the plain 256-entry table.
 void ConvertArt(benchmark::State& state) {
   const int modeIndex = static_cast<int>(state.range(0));
   const int art = static_cast<int>(state.range(1));
@@ -211,8 +228,9 @@ void ConvertArt(benchmark::State& state) {
   uint8_t* frame = Aligned(static_cast<size_t>(width) * height);
   FillFrame(frame, width, height, art);
   Convert convert(width, height);
-  const bool vector = VectorLookupAvailable();
-  double plain = 0, pairs = 0, vectorSeconds = 0, chosen = 0, tableChoice = 0;
+  const bool vector = LookupAvailable(Lookup::kVector);
+  const bool avx2 = LookupAvailable(Lookup::kAvx2);
+  double plain = 0, pairs = 0, vectorSeconds = 0, avx2Seconds = 0, chosen = 0, tableChoice = 0;
   const int last = height - 1;
   for (auto _ : state) {
     plain +=
@@ -221,6 +239,10 @@ void ConvertArt(benchmark::State& state) {
     if (vector) {
       vectorSeconds +=
           TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kVector, nullptr); });
+    }
+    if (avx2) {
+      avx2Seconds +=
+          TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kAvx2, nullptr); });
     }
     const double chosenNow = TimeOnce([&] {
       convert.Run(frame, width, height, 0, last, ChooseLookup(frame, width, 0, last), nullptr);
@@ -236,35 +258,64 @@ void ConvertArt(benchmark::State& state) {
   state.counters["plain_us"] = plain / n * 1e6;
   state.counters["pairs_us"] = pairs / n * 1e6;
   if (vector) state.counters["vector_us"] = vectorSeconds / n * 1e6;
+  if (avx2) state.counters["avx2_us"] = avx2Seconds / n * 1e6;
   state.counters["chosen_us"] = chosen / n * 1e6;
   state.counters["table_choice_us"] = tableChoice / n * 1e6;
   state.counters["pairs_ratio"] = pairs / plain;
+  if (vector) state.counters["vector_ratio"] = vectorSeconds / plain;
+  if (avx2) state.counters["avx2_ratio"] = avx2Seconds / plain;
   state.counters["chosen_ratio"] = chosen / plain;
   state.counters["table_choice_ratio"] = tableChoice / plain;
   SetModeLabel(state, modeIndex, art);
   std::free(frame);
 }
 
-// The window case: 640 x 480 shown twice as large, with the plain doubled
-// table and with the display's choice, in the same loop.
+// The reference for 2x: every pixel looked up on its own and written four
+// times, two on each of the two lines.
+void Naive2x(const uint8_t* frame, const uint32_t* single, uint8_t* output) {
+  for (int y = 0; y < 480; ++y) {
+    const uint8_t* source = frame + y * 640;
+    auto* top = reinterpret_cast<uint32_t*>(output) + size_t{2} * y * 1280;
+    uint32_t* below = top + 1280;
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t pixel = single[source[x]];
+      top[2 * x] = top[2 * x + 1] = pixel;
+      below[2 * x] = below[2 * x + 1] = pixel;
+    }
+  }
+}
+
+// The window case: 640 x 480 shown twice as large, by the naive per-pixel
+// lookup, by the display's path at every level this processor has (the
+// table path is the plain doubled table, the one the table choice takes at
+// 2x), all in the same loop. Ratios are against the naive lookup.
 void Convert2xInto1280x960(benchmark::State& state) {
   const int art = static_cast<int>(state.range(0));
   uint8_t* frame = Aligned(640 * 480);
   FillFrame(frame, 640, 480, art);
   Convert convert(640, 480, 2);
-  double plain = 0, chosen = 0;
+  double naive = 0;
+  double seconds[std::size(kPaths)] = {};
   for (auto _ : state) {
-    plain += TimeOnce([&] { convert.Run(frame, 640, 480, 0, 479, Lookup::kSingle, nullptr); });
-    const double chosenNow = TimeOnce([&] {
-      convert.Run(frame, 640, 480, 0, 479, ChooseLookup(frame, 640, 0, 479), nullptr);
-    });
-    chosen += chosenNow;
-    state.SetIterationTime(chosenNow);
+    naive += TimeOnce([&] { Naive2x(frame, convert.table->single, convert.output); });
+    for (size_t p = 0; p < std::size(kPaths); ++p) {
+      if (!PathAvailable(kPaths[p])) continue;
+      const double now = TimeOnce([&] {
+        convert.Run(frame, 640, 480, 0, 479, ChooseLookup(kPaths[p].level, frame, 640, 0, 479),
+                    nullptr);
+      });
+      seconds[p] += now;
+      if (kPaths[p].level == UsableVectorLevel()) state.SetIterationTime(now);
+    }
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["plain_us"] = plain / n * 1e6;
-  state.counters["chosen_us"] = chosen / n * 1e6;
-  state.counters["chosen_ratio"] = chosen / plain;
+  state.counters["naive_us"] = naive / n * 1e6;
+  for (size_t p = 0; p < std::size(kPaths); ++p) {
+    if (!PathAvailable(kPaths[p])) continue;
+    const std::string name = kPaths[p].name;
+    state.counters[name + "_us"] = seconds[p] / n * 1e6;
+    state.counters[name + "_ratio"] = seconds[p] / naive;
+  }
   state.SetLabel(std::string("640x480 in 1280x960 ") + ArtName(art));
   std::free(frame);
 }
@@ -272,8 +323,11 @@ void Convert2xInto1280x960(benchmark::State& state) {
 void Memset1280x960(benchmark::State& state) { MemsetLoop(state, size_t{1280} * 960 * 4); }
 
 // Work and floors timed in the same loop, one after the other, so both see
-// the same caches and clock; the ratio is the figure to watch (goal: <= 2.0).
-// The player moves a pixel every frame, so every frame scrolls.
+// the same caches and clock; the ratios are the figures to watch (goal:
+// <= 2.0 on the vector path, <= 2.5 on the others). Every path keeps its own
+// picture as shown and takes its turn after the floors, in an order that
+// turns round every frame. The player moves a pixel every frame, so every
+// frame scrolls.
 void FrameWork(benchmark::State& state) {
   const int modeIndex = static_cast<int>(state.range(0));
   const int art = static_cast<int>(state.range(1));
@@ -283,31 +337,43 @@ void FrameWork(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(screen.frameBytes);
   uint8_t* copyTarget = Aligned(bytes);
   uint8_t* fillTarget = Aligned(bytes * 4);
-  uint8_t* shown = Aligned(bytes);
+  uint8_t* shown[std::size(kPaths)];
+  for (uint8_t*& picture : shown) picture = Aligned(bytes);
   Convert convert(width, height);
-  double workSeconds = 0.0, floorSeconds = 0.0;
+  double floorSeconds = 0.0;
+  double seconds[std::size(kPaths)] = {};
   int step = 0;
+  size_t turn = 0;
   for (auto _ : state) {
     floorSeconds += TimeOnce([&] {
       std::memcpy(copyTarget, backBuffer, bytes);
       std::memset(fillTarget, step & 255, bytes * 4);
     });
-    const double workNow = TimeOnce([&] {
-      gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
-      RenderFrame();
-      convert.Refresh(screen.frameBuffer, shown, width, height);
-    });
-    workSeconds += workNow;
-    state.SetIterationTime(workNow);
+    turn = (turn + 1) % std::size(kPaths);
+    for (size_t k = 0; k < std::size(kPaths); ++k) {
+      const size_t p = (turn + k) % std::size(kPaths);
+      if (!PathAvailable(kPaths[p])) continue;
+      const double now = TimeOnce([&] {
+        gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
+        RenderFrame();
+        convert.Refresh(kPaths[p].level, screen.frameBuffer, shown[p], width, height);
+      });
+      seconds[p] += now;
+      if (kPaths[p].level == UsableVectorLevel()) state.SetIterationTime(now);
+    }
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["work_us"] = workSeconds / n * 1e6;
   state.counters["floor_us"] = floorSeconds / n * 1e6;
-  state.counters["ratio"] = workSeconds / floorSeconds;
+  for (size_t p = 0; p < std::size(kPaths); ++p) {
+    if (!PathAvailable(kPaths[p])) continue;
+    const std::string name = kPaths[p].name;
+    state.counters[name + "_us"] = seconds[p] / n * 1e6;
+    state.counters[name + "_ratio"] = seconds[p] / floorSeconds;
+  }
   SetModeLabel(state, modeIndex, art);
   std::free(copyTarget);
   std::free(fillTarget);
-  std::free(shown);
+  for (uint8_t* picture : shown) std::free(picture);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "game/play/game_reset.h"
 #include "game/play/game_state.h"
 #include "game/play/loading_screen.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/config.h"
 #include "shared/memory.h"

@@ -33,11 +33,11 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 echo "=== fuzz build ($build) ==="
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DECHO_FUZZ=ON -DECHO_BUILD_SDL=OFF -DECHO_BUILD_TERM=OFF -DECHO_BUILD_TESTS=OFF \
-  -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null
+# CMakePresets.json's fuzz configuration, in $build.
+(cd "$root" && cmake --preset fuzz -B "$build" -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null)
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
+jobs=${ECHO_JOBS:-$jobs}
 cmake --build "$build" -j "$jobs" --target fuzz_corpus "${targets[@]}" >/dev/null
 $build_only && exit 0
 

@@ -1,5 +1,5 @@
 #include "game/play/frame_loop.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 int main(int argc, char** argv) {
   MachineStart(argc, argv);

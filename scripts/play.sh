@@ -33,7 +33,8 @@ bash "$root/scripts/deps.sh" build
 
 build="$root/build/play"
 echo "Building Echo Maze in $build (the first build takes a few minutes) ..."
-if ! log=$(cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_TESTS=OFF 2>&1); then
+# CMakePresets.json's play configuration.
+if ! log=$(cd "$root" && cmake --preset play 2>&1); then
   echo "$log" >&2
   exit 1
 fi

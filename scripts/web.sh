@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game in a web browser.
 #   bash scripts/web.sh build   installs what is missing (Debian packages) and
-#                               builds the site into build/web/
+#                               builds the site into build/web/: the presets
+#                               web-host (build/web-host, the generators) and
+#                               web (build/web-wasm, Emscripten)
 #   bash scripts/web.sh serve   builds if needed and serves build/web/ at
 #                               http://127.0.0.1:8080/ (PORT=... for another)
 #   bash scripts/web.sh test-deps  what the browser tests need: Debian's
@@ -13,26 +15,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-site="$root/build/web"
-host="$root/build/web-host"     # the host tools: the art, the maps, the text screen's font
-wasm="$root/build/web-wasm"     # the Emscripten build
+site="$root/build/web"           # CMakePresets.json: the web preset's ECHO_SITE_DIR
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
+jobs=${ECHO_JOBS:-$jobs}
 
 build() {
   bash scripts/deps.sh web
   echo "=== web: host tools (art, maps and the text screen's font) ==="
-  cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_SDL=OFF \
-        -DECHO_BUILD_TERM=OFF -DECHO_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$host" -j "$jobs" --target art default_maps text_font
+  cmake --preset web-host >/dev/null
+  cmake --build --preset web-host -j "$jobs"
   echo "=== web: the site ==="
-  # Emscripten's JavaScript optimiser finds its modules there.
-  export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
-          -DECHO_DATA_DIR="$host/data" -DECHO_SITE_DIR="$site" \
-          -DECHO_TEXT_FONT_SOURCE="$host/platform/common/text_font.cpp" \
-          -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null
-  cmake --build "$wasm" -j "$jobs"
+  cmake --preset web -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null
+  cmake --build --preset web -j "$jobs"
   echo "site: $site"
 }
 

@@ -8,11 +8,10 @@
 
 namespace {
 
-constexpr const char* kDifficultyPrompt = "Wybierz poziom trudności:";
 // Erases the previous level name; as wide as the longest.
 constexpr const char* kDifficultyBlank = "               ";
 constexpr int kNameColumn = 47;  // right behind the prompt's colon
-constexpr int kPromptRow = 9;
+constexpr int kPromptRow = kWindowFirstRow;
 
 }  // namespace
 
@@ -20,17 +19,15 @@ void GenerateMaps() {
   ConsoleSetBackground(3);
   FillCells(kWindowLeft, kWindowRight, kWindowTop, kWindowRepaintBottom, ' ');
   int difficulty = kDefaultDifficulty;
-  char prompt[kMenuTextBytes];
-  TextToCp852(kDifficultyPrompt, prompt, sizeof prompt);
   ConsoleGoto(22, kPromptRow);
-  ConsoleWrite(prompt);
+  WriteText(kDifficultyPrompt);
   ConsoleNewLine();
   for (;;) {
     WaitRetrace();
     ConsoleGoto(kNameColumn, kPromptRow);
     ConsoleWrite(kDifficultyBlank);
     ConsoleGoto(kNameColumn, kPromptRow);
-    ConsoleWrite(MenuTexts[kFirstDifficultyText + difficulty]);
+    WriteText(kDifficultyNames[difficulty]);
     SetupKey key = ReadSetupKey();
     if (IsCharacter(key, kKeyEsc)) return;
     if (IsExtended(key, kScanLeft) && difficulty > 0) --difficulty;

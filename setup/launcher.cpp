@@ -32,8 +32,9 @@ std::string OwnFolder() {
 // Beside the launcher in the build tree; in libexec once installed.
 std::string FindProgram(const std::string& name) {
   const std::string folder = OwnFolder();
-  for (const std::string& candidate :
-       {folder + "/" + name, folder + "/../libexec/echo-maze/" + name}) {
+  for (const char* place : {"/", "/../libexec/echo-maze/"}) {
+    std::string candidate = folder;
+    candidate.append(place).append(name);
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return "";

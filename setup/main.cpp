@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "setup/run_setup.h"
 
 int main(int argc, char** argv) {

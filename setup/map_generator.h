@@ -2,10 +2,20 @@
 // an exit near the bottom, the difficulty setting how many walls there are.
 #pragma once
 
+#include <iterator>
+
 #include "shared/map_layout.h"
 
-constexpr int kDifficultyCount = 5;  // 0 "Bardzo łatwy" to 4 "Bardzo trudny"
+// The difficulties by their names, easiest first: the chooser's Left and
+// Right walk this list.
+inline constexpr const char* kDifficultyNames[] = {
+    "Bardzo łatwy", "Łatwy", "Średni", "Trudny", "Bardzo trudny",
+};
+constexpr int kDifficultyCount = static_cast<int>(std::size(kDifficultyNames));
 constexpr int kDefaultDifficulty = 2;  // "Średni", where the chooser opens
+
+// The chooser's question, with the level's name right behind its colon.
+constexpr const char* kDifficultyPrompt = "Wybierz poziom trudności:";
 
 // The wall divisor of a difficulty: a cell decided by density is a wall when
 // Random(100) is a multiple of it.

@@ -1,7 +1,5 @@
 #include "setup/menu.h"
 
-#include <cstring>
-
 #include "setup/menu_texts.h"
 #include "setup/static_screen.h"
 #include "setup/text_screen.h"
@@ -12,10 +10,8 @@ uint16_t menuSelection = 0;
 
 namespace {
 
-constexpr int kCentreColumn = 41;
-constexpr int kBarLeft = 23;
-constexpr int kBarWidth = 37;  // columns 23 to 59
-constexpr int kFirstItemRow = 9;
+constexpr int kBarLeft = kWindowLeft + 2;
+constexpr int kBarWidth = kWindowRight - kWindowLeft - 3;  // columns 23 to 59
 
 }  // namespace
 
@@ -23,19 +19,17 @@ void DrawMenuFrame() {
   ConsoleSetAttribute(0x30);
   FillCells(kWindowLeft, kWindowRight, kWindowTop, kWindowRepaintBottom, ' ');
 
-  for (int item = 0; item < kMenuItemCount; ++item) {
-    int row = kFirstItemRow + item;
-    const char* text = MenuTexts[kFirstItemText + item];
-    if (item == menuSelection) {
+  for (int index = 0; index < kMenuItemCount; ++index) {
+    const MenuItem& item = kMenuItems[index];
+    const int row = kWindowFirstRow + index;
+    if (index == menuSelection) {
       ConsoleGoto(kBarLeft, row);
       ConsoleSetBackground(7);
       for (int count = 0; count < kBarWidth; ++count) ConsoleWriteChar(' ');
     }
-    // Centred by the text alone; a number behind it does not move it.
-    ConsoleGoto(kCentreColumn - static_cast<int>(std::strlen(text)) / 2, row);
-    ConsoleWrite(text);
-    if (item == kItemFrequency) ConsoleWriteNumber(gameConfig.beepFrequency);
-    if (item == kItemInterval) ConsoleWriteNumber(gameConfig.beepInterval);
+    // Centred by the text alone; the value behind it does not move it.
+    WriteCentred(item.text, row);
+    if (item.value != nullptr) ConsoleWriteNumber(gameConfig.*item.value);
     ConsoleSetBackground(3);
   }
 }

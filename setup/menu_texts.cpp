@@ -1,29 +1,10 @@
 #include "setup/menu_texts.h"
 
+#include <cstring>
+
+#include "setup/static_screen.h"
+#include "shared/console.h"
 #include "shared/cp852.h"
-
-const char* const kMenuTextsUtf8[kMenuTextCount] = {
-    "Echo Maze - ustawienia",
-    "Częstotliwość dźwięku (w hz):",
-    "Odstępy między dźwiękami:",
-    "Generuj nowe mapy",
-    "Wybierz rozdzielczość",
-    "Zakończ i nie zapisuj",
-    "Zakończ i zapisz",
-    "Bardzo łatwy",
-    "Łatwy",
-    "Średni",
-    "Trudny",
-    "Bardzo trudny",
-    "640X400",
-    "640X480",
-    "800X600",
-    "1024X768",
-    "1280X1024",
-    "Wybierz rozdzielczość ekranu:",
-};
-
-char MenuTexts[kMenuTextCount][kMenuTextBytes];
 
 bool TextToCp852(const char* utf8, char* out, size_t outBytes) {
   if (outBytes == 0) return false;
@@ -51,8 +32,15 @@ bool TextToCp852(const char* utf8, char* out, size_t outBytes) {
   return complete;
 }
 
-void PrepareMenuTexts() {
-  for (int index = 0; index < kMenuTextCount; ++index) {
-    TextToCp852(kMenuTextsUtf8[index], MenuTexts[index], kMenuTextBytes);
-  }
+void WriteText(const char* utf8) {
+  char text[kMenuTextBytes];
+  TextToCp852(utf8, text, sizeof text);
+  ConsoleWrite(text);
+}
+
+void WriteCentred(const char* utf8, int row) {
+  char text[kMenuTextBytes];
+  TextToCp852(utf8, text, sizeof text);
+  ConsoleGoto(kWindowCentre - static_cast<int>(std::strlen(text)) / 2, row);
+  ConsoleWrite(text);
 }

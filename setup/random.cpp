@@ -1,6 +1,6 @@
 #include "setup/random.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "setup/run_setup.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "setup/menu.h"
-#include "setup/menu_texts.h"
 #include "setup/random.h"
 #include "setup/setup_keys.h"
 #include "setup/static_screen.h"
@@ -12,7 +11,6 @@
 #include "shared/retrace.h"
 
 void RunSetup() {
-  PrepareMenuTexts();
   SeedRandomFromTimeOfDay();
   HideCursor();
   ConsoleClear();
@@ -33,3 +31,7 @@ void LeaveSetup(bool save) {
   ShowCursor();
   MachineEndProgram(0);
 }
+
+void QuitWithoutSaving() { LeaveSetup(false); }
+
+void SaveAndQuit() { LeaveSetup(true); }

@@ -8,3 +8,5 @@
 // The two exits: restores the plain grey-on-black screen and ends with exit
 // code 0; with save, writes the configuration first.
 [[noreturn]] void LeaveSetup(bool save);
+[[noreturn]] void QuitWithoutSaving();
+[[noreturn]] void SaveAndQuit();

@@ -8,7 +8,7 @@ void DrawStaticScreen() {
   ConsoleSetAttribute(0x70);
   for (int column = 1; column <= 80; ++column) ConsoleWriteChar(' ');
   ConsoleGoto(1, 1);
-  ConsoleWrite(MenuTexts[kTitleText]);
+  WriteText(kTitleBanner);
   ConsoleNewLine();
 
   // The console fills every cell but the last; writing that one through the

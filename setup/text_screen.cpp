@@ -1,6 +1,6 @@
 #include "setup/text_screen.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/console.h"
 
 void PutTextByte(uint32_t offset, uint8_t value) {

@@ -12,17 +12,17 @@ void ReadConfigFile(const char* fileName) {
     gameConfig.modeNumber = kDefaultModeNumber;
     return;
   }
-  gameConfig.beepFrequency = ReadWord(file);
-  gameConfig.beepInterval = ReadWord(file);
-  gameConfig.modeNumber = ReadWord(file);
+  uint8_t bytes[kConfigBytes];
+  ReadBytes(file, bytes, sizeof bytes);  // a shorter file stops with error 100
+  gameConfig = ConfigFromBytes(bytes);
   CloseInFile(file);
 }
 
 void WriteConfig() {
   OutFile file;
   CreateOutFile(file, kConfigFileName);
-  WriteWord(file, gameConfig.beepFrequency);
-  WriteWord(file, gameConfig.beepInterval);
-  WriteWord(file, gameConfig.modeNumber);
+  uint8_t bytes[kConfigBytes];
+  ConfigToBytes(gameConfig, bytes);
+  WriteBytes(file, bytes, sizeof bytes);
   CloseOutFile(file);
 }

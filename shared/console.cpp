@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ void ConsoleClear();
 void ConsoleSetForeground(int n);
 // Bits 4-6 become n AND 7 (so 15 gives light grey).
 void ConsoleSetBackground(int n);
-void ConsoleSetAttribute(uint8_t attribute);
+void ConsoleSetAttribute(uint8_t value);
 uint8_t ConsoleAttribute();
 
 // Moves the cursor; a position outside the screen is ignored.

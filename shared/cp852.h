@@ -12,5 +12,5 @@ int UnicodeToCp852(char32_t character);
 
 // UTF-8: EncodeUtf8 writes 1 to 4 bytes and returns their number; DecodeUtf8
 // reads one character and returns the bytes it took, or -1 when malformed.
-int EncodeUtf8(char32_t character, char* buffer);
+int EncodeUtf8(char32_t c, char* out);
 int DecodeUtf8(const char* text, char32_t& character);

@@ -1,5 +1,5 @@
 #include "shared/retrace.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 void WaitRetrace() { MachineWaitRetrace(); }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -37,16 +37,20 @@ const char* RunTimeErrorText(int errorNumber) {
   }
 }
 
+void FormatRunTimeError(int errorNumber, const char* file, char* line, size_t size) {
+  if (size == 0) return;
+  if (file != nullptr && file[0] != '\0') {
+    std::snprintf(line, size, "Runtime error %d: %s (%s)", errorNumber,
+                  RunTimeErrorText(errorNumber), file);
+  } else {
+    std::snprintf(line, size, "Runtime error %d: %s", errorNumber, RunTimeErrorText(errorNumber));
+  }
+}
+
 void RunTimeError(int errorNumber, const char* file) {
   RunCleanUpSteps();
   char line[512];
-  if (file != nullptr && file[0] != '\0') {
-    std::snprintf(line, sizeof line, "Runtime error %d: %s (%s)", errorNumber,
-                  RunTimeErrorText(errorNumber), file);
-  } else {
-    std::snprintf(line, sizeof line, "Runtime error %d: %s", errorNumber,
-                  RunTimeErrorText(errorNumber));
-  }
+  FormatRunTimeError(errorNumber, file, line, sizeof line);
   std::fprintf(stderr, "%s\n", line);
   std::fflush(stderr);
   MachineReportFailure(line);

@@ -2,7 +2,7 @@
 
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/retrace.h"
 
 namespace {

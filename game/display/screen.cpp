@@ -2,20 +2,12 @@
 
 #include <cstdio>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/console.h"
 
 Screen screen = {};
 
 namespace {
-
-// The row of the mode table for modeNumber, or null when it is none of the five.
-const VideoMode* FindVideoMode(uint16_t modeNumber) {
-  for (const VideoMode& mode : kVideoModeTable) {
-    if (mode.modeNumber == modeNumber) return &mode;
-  }
-  return nullptr;
-}
 
 // Writes one line on the text console and tells the machine why we stop.
 [[noreturn]] void StopInTextMode(const char* line, const char* detail) {
@@ -42,8 +34,7 @@ void SetVideoMode(uint16_t modeNumber) {
   const VideoMode* mode = FindVideoMode(modeNumber);
   if (mode == nullptr) {
     char line[96];
-    std::snprintf(line, sizeof line, "Unknown screen mode 0x%X: choose a resolution in setup.",
-                  static_cast<unsigned>(modeNumber));
+    FormatUnknownModeLine(modeNumber, line, sizeof line);
     StopInTextMode(line, nullptr);
   }
 

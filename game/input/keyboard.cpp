@@ -1,6 +1,6 @@
 #include "game/input/keyboard.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 volatile uint8_t keyState[kKeyCount] = {};
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/play/game_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/config.h"
 #include "shared/map_layout.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/display/screen.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/console.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/play/saved_game.h"
 #include "game/play/shutdown.h"
 #include "game/play/startup.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/map_layout.h"
 
 void (*frameObserver)() = nullptr;

@@ -98,9 +98,7 @@ void StepMotion() {
       gameState.speed = 0;
     }
     const uint8_t d = gameState.direction;
-    if (IsBlocked(d)) {
-      gameState.speed = 0;
-    } else if (EdgeAllows(d)) {
+    if (!IsBlocked(d) && EdgeAllows(d)) {
       Move(d);
     } else {
       gameState.speed = 0;

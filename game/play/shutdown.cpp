@@ -8,7 +8,7 @@
 #include "game/play/beeper.h"
 #include "game/play/game_state.h"
 #include "game/play/statistics.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/console.h"
 
 void ShutDown() {

@@ -14,7 +14,7 @@
 #include "game/play/game_state.h"
 #include "game/play/loading_screen.h"
 #include "game/play/placement.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/config.h"
 #include "shared/retrace.h"
 

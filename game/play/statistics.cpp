@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "machine/bios_ticks.h"
 #include "shared/console.h"
 
 namespace {
@@ -13,13 +14,10 @@ constexpr double kSecondsPerTick = 0.054945054;
 constexpr double kMinutesPerTick = 0.00091575;
 constexpr int kLineBytes = 96;
 
-// The BIOS tick count restarts at midnight after this many ticks of a day.
-constexpr int64_t kTicksPerDay = 1573040;
-
 // Play across midnight ends below its start: the day's ticks are added back.
 int64_t ElapsedTicks(int32_t startTicks, int32_t endTicks) {
   int64_t elapsed = static_cast<int64_t>(endTicks) - startTicks;
-  if (endTicks < startTicks) elapsed += kTicksPerDay;
+  if (endTicks < startTicks) elapsed += kBiosTicksPerDay;
   return elapsed;
 }
 

@@ -4,6 +4,37 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "platform/common/player_folder.h"
+
+namespace {
+
+// The options both programs have, behind each program's own.
+const struct option kCommonOptions[] = {
+    {"dir", required_argument, nullptr, kOptionDir},
+    {"help", no_argument, nullptr, kOptionHelp},
+    {"version", no_argument, nullptr, kOptionVersion},
+};
+
+// The program's table with the common options, kept for getopt_long's
+// calls over one command line.
+const struct option* FullTable(const struct option* own) {
+  static const struct option* madeFor = nullptr;
+  static std::vector<struct option> table;
+  if (madeFor != own || table.empty()) {
+    table.clear();
+    for (const struct option* entry = own; entry != nullptr && entry->name != nullptr; ++entry) {
+      table.push_back(*entry);
+    }
+    for (const struct option& entry : kCommonOptions) table.push_back(entry);
+    table.push_back({nullptr, 0, nullptr, 0});
+    madeFor = own;
+  }
+  return table.data();
+}
+
+}  // namespace
 
 void CommandLineError(const char* program, const std::string& line) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, line.c_str(),
@@ -40,7 +71,8 @@ void PrintVersion(const char* program) { std::printf("%s %s\n", program, ECHO_MA
 
 int NextOption(const CommandLine& line, int argc, char** argv) {
   opterr = 0;
-  const int option = getopt_long(argc, argv, ":", line.options, nullptr);
+  const struct option* options = FullTable(line.options);
+  const int option = getopt_long(argc, argv, ":", options, nullptr);
   switch (option) {
     case -1:
       CommandLineNoOperands(line.program, argc, argv);
@@ -56,8 +88,15 @@ int NextOption(const CommandLine& line, int argc, char** argv) {
       return option;
     case '?':
     case ':':
-      CommandLineRejected(line.program, line.options, option, argc, argv);
+      CommandLineRejected(line.program, options, option, argc, argv);
     default:
       return option;
   }
+}
+
+void EnterPlayerFolderOrExit(const char* program, const char* dir) {
+  std::string error;
+  if (EnterPlayerFolder(dir, error)) return;
+  std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+  std::exit(1);
 }

@@ -29,7 +29,9 @@ enum CommonOption { kOptionDir = 1000, kOptionHelp, kOptionVersion };
 
 struct CommandLine {
   const char* program;
-  const struct option* options;  // getopt_long's table
+  // getopt_long's table of the program's own options, ended by a null name;
+  // --dir, --help and --version are added to it here.
+  const struct option* options;
   void (*printHelp)();
 };
 
@@ -37,3 +39,8 @@ struct CommandLine {
 // optarg, or -1 at the end. --help and --version are answered here (exit
 // 0), and every fault (exit 64), including words that are not options.
 int NextOption(const CommandLine& line, int argc, char** argv);
+
+// Makes the player's folder (dir, or the default for null) the current
+// directory; when it cannot, says why after the program's name on standard
+// error and exits with code 1.
+void EnterPlayerFolderOrExit(const char* program, const char* dir);

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "machine/machine.h"
 #include "platform/common/set1_keys.h"
-#include "platform/machine.h"
 
 // Keeps an event for the next wait point; dropped when the program has
 // stopped taking keys and the queue is full.

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include "platform/common/bios_ticks.h"
+#include "machine/bios_ticks.h"
 
 double SecondsSinceMidnight(int& hours, int& minutes, int& seconds, long& nanoseconds) {
   timespec now;

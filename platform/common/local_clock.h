@@ -9,7 +9,7 @@ constexpr double kBiosTicksPerSecond = 18.2065;
 // day on the side (a leap second counts as 59).
 double SecondsSinceMidnight(int& hours, int& minutes, int& seconds, long& nanoseconds);
 
-// Timer ticks since local midnight, 0 to 1573039 (platform/common/bios_ticks.h).
+// Timer ticks since local midnight, 0 to 1573039 (machine/bios_ticks.h).
 int32_t LocalBiosTicks();
 // Nanoseconds until the next BIOS timer tick (at least 1).
 int64_t NsToNextTick();

@@ -170,7 +170,9 @@ bool EnterPlayerFolder(const char* dirOption, std::string& error) {
     const std::vector<std::string> present = NamesIn(folder);
     for (const std::string& name : NamesIn(shipped)) {
       if (HasName(present, name.c_str())) continue;
-      if (!CopyIn(shipped + "/" + name, folder, name.c_str(), error)) return false;
+      std::string source = shipped;
+      source.append("/").append(name);
+      if (!CopyIn(source, folder, name.c_str(), error)) return false;
     }
   }
   if (chdir(folder.c_str()) != 0) {

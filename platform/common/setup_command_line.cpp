@@ -5,11 +5,8 @@
 #include <getopt.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "platform/common/command_line.h"
-#include "platform/common/player_folder.h"
 
 namespace {
 
@@ -20,11 +17,8 @@ constexpr char kProgram[] = "echo-maze-setup";
 enum Option { kWindow = 1, kTerminal };
 
 const struct option kOptions[] = {
-    {"dir", required_argument, nullptr, kOptionDir},
     {"window", no_argument, nullptr, kWindow},
     {"terminal", no_argument, nullptr, kTerminal},
-    {"help", no_argument, nullptr, kOptionHelp},
-    {"version", no_argument, nullptr, kOptionVersion},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -58,10 +52,5 @@ const char* ParseOptions(int argc, char** argv) {
 
 void StartSetupCommandLine(int argc, char** argv) {
   if (argc <= 0 || argv == nullptr) return;  // a program with a command line of its own
-  const char* dir = ParseOptions(argc, argv);
-  std::string error;
-  if (!EnterPlayerFolder(dir, error)) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-    std::exit(1);
-  }
+  EnterPlayerFolderOrExit(kProgram, ParseOptions(argc, argv));
 }

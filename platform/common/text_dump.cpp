@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/cp852.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/common/text_picture.h"
 
-#include "platform/common/dac_colour.h"
+#include "machine/dac_colour.h"
+#include "machine/machine.h"
 #include "platform/common/text_font.h"
-#include "platform/machine.h"
 
 // The text mode's DAC: two-thirds and one-third intensities, brown with half
 // green.

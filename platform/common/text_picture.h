@@ -28,6 +28,7 @@ extern const uint32_t kTextColours[16];
 struct TextCursor {
   int row, column;               // counted from 1, as the console counts
   uint8_t startLine, endLine;    // the BIOS cursor shape; start 10h or more hides it
+  bool operator==(const TextCursor&) const = default;
 };
 
 // The cursor's lines in a 16-line cell: false when it is hidden or empty. A

@@ -43,7 +43,7 @@ bool UpdateTextPicture(const uint8_t* text, const TextCursor& cursor, int64_t re
   const bool blink = AnyBlinking(text) ? TextBlinkPhaseOn(refresh) : true;
   const bool cursorPhase = CursorShown(cursor) ? CursorPhaseOn(refresh) : true;
   if (shown.valid && blink == shown.blink && cursorPhase == shown.cursorPhase &&
-      std::memcmp(&cursor, &shown.cursor, sizeof cursor) == 0 &&
+      cursor == shown.cursor &&
       std::memcmp(text, shown.text, kTextBytes) == 0) {
     return false;
   }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "machine/machine.h"
 #include "platform/common/text_picture.h"
-#include "platform/machine.h"
 
 // Blank cells in light grey on black, the cursor back to its usual shape, as
 // setting the text mode leaves them; the cursor keeps its place.

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/machine.h"
 #include "platform/common/local_clock.h"
-#include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 int64_t MonotonicNs() {

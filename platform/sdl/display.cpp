@@ -14,25 +14,24 @@
 // through the machine's own nearest-neighbour scaler, which costs a few per
 // cent of a core. ECHO_MAZE_VIDEO=renderer uses SDL's default renderer with a
 // streaming texture instead.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/dac_colour.h"
+#include "machine/machine.h"
+#include "machine/refresh.h"
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
-#include "platform/machine.h"
-#include "platform/sdl/frame_changes.h"
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_changes.h"
+#include "platform/common/frame_convert.h"
+#include "platform/common/frame_memory.h"
+#include "platform/common/text_memory.h"
 #include "platform/sdl/pulse_place.h"
-#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/window_surface.h"
 
 namespace {
 
-constexpr int kRefreshHz = 60;
-constexpr char kWindowTitle[] = "Echo Maze";
 
 Dac dac;
 uint32_t dacWrites = 0;       // bumped by every write to the DAC
@@ -45,7 +44,6 @@ uint8_t shownDac[256][3];       // the DAC as last shown
 ColourTable* table = nullptr;  // allocated with the first graphics mode
 PixelLayout tableLayout = {-1, -1, -1, 0};
 
-SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 SDL_Surface* shadow = nullptr;  // for window surfaces that are not 32-bit
@@ -57,24 +55,10 @@ int* columnMap = nullptr;
 
 bool pulseShown = false;        // the visual click's pulse is in the window
 
-int64_t refreshBase = 0;
+RefreshTimeline refreshes;      // on the monotonic clock, in nanoseconds
 int64_t refreshShown = -1;      // the last refresh whose picture was shown
 
 char failure[512] = "";
-
-int64_t RefreshIndex(int64_t now) { return (now - refreshBase) * kRefreshHz / 1000000000; }
-
-// Rounded up, so that the index of a refresh's own deadline is that refresh.
-int64_t RefreshDeadline(int64_t index) {
-  return refreshBase + (index * 1000000000 + kRefreshHz - 1) / kRefreshHz;
-}
-
-uint8_t* AllocateFrame(size_t bytes) {
-  size_t rounded = (bytes + 63) / 64 * 64;
-  void* block = std::aligned_alloc(64, rounded == 0 ? 64 : rounded);
-  if (block != nullptr) std::memset(block, 0, rounded == 0 ? 64 : rounded);
-  return static_cast<uint8_t*>(block);
-}
 
 void KeepFailure(const char* what) {
   std::snprintf(failure, sizeof failure, "%s: %s", what, SDL_GetError());
@@ -108,9 +92,8 @@ void WindowSizeFor(int modeWidth, int modeHeight, int& windowWidth, int& windowH
   windowHeight = fit.height;
 }
 
-bool Fullscreen() {
-  return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+// The window while the graphics mode draws in it (window.cpp owns it).
+SDL_Window* GraphicsWindow() { return WindowFor(WindowUse::kGraphics); }
 
 // The visual click's pulse is due now, and whether the window shows it.
 bool PulseDue() { return CurrentSettings().visualClicks && SpeakerSounding(); }
@@ -128,7 +111,7 @@ bool OpenRenderer() {
       mode.refresh_rate <= 61) {
     flags |= SDL_RENDERER_PRESENTVSYNC;
   }
-  renderer = SDL_CreateRenderer(window, -1, flags);
+  renderer = SDL_CreateRenderer(GraphicsWindow(), -1, flags);
   if (renderer == nullptr) {
     KeepFailure("cannot draw into the window");
     return false;
@@ -209,6 +192,7 @@ void ShowOnRenderer(Band band) {
 
 // band.last < band.first: nothing changed.
 void ShowOnSurface(Band band) {
+  SDL_Window* window = GraphicsWindow();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
   if (surface->w != layoutWidth || surface->h != layoutHeight) {
@@ -274,6 +258,7 @@ void ShowOnSurface(Band band) {
 
 // Shows the frame buffer through the DAC.
 void Show() {
+  SDL_Window* window = GraphicsWindow();
   if (window == nullptr || hidden) return;
   PixelLayout pixelLayout = kArgb8888;
   if (renderer == nullptr) {
@@ -297,52 +282,55 @@ void Show() {
   }
 }
 
-void DestroyWindow() {
-  // How the player left the window, to be remembered.
-  if (window != nullptr) CurrentSettings().fullscreen = Fullscreen();
+// What the graphics mode draws the window with.
+void ReleaseDrawing() {
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (shadow != nullptr) SDL_FreeSurface(shadow);
-  if (window != nullptr) SDL_DestroyWindow(window);
   texture = nullptr;
   renderer = nullptr;
   shadow = nullptr;
-  window = nullptr;
   layoutWidth = layoutHeight = -1;
+}
+
+void DestroyWindow() {
+  // How the player left the window, to be remembered.
+  const bool had = GraphicsWindow() != nullptr;
+  if (had) CurrentSettings().fullscreen = WindowFullscreen();
+  ReleaseDrawing();
+  if (had) WindowClose();
 }
 
 }  // namespace
 
 void DisplayStart() {
   DacReset(dac);
-  refreshBase = MonotonicNs();
+  refreshes.start = MonotonicNs();
 }
 
-bool DisplayOpen() { return window != nullptr; }
+bool DisplayOpen() { return GraphicsWindow() != nullptr; }
 
-bool DisplayInGraphics() { return window != nullptr || hidden; }
+bool DisplayInGraphics() { return GraphicsWindow() != nullptr || hidden; }
 
 void DisplayRefreshIfDue() {
-  if (window == nullptr) {
+  if (GraphicsWindow() == nullptr) {
     TextDisplayRefreshIfDue();
     return;
   }
-  int64_t index = RefreshIndex(MonotonicNs());
+  int64_t index = RefreshIndex(refreshes, MonotonicNs());
   if (index <= refreshShown) return;
   refreshShown = index;
   Show();
 }
 
-int64_t DisplayNextRefresh() { return RefreshDeadline(RefreshIndex(MonotonicNs()) + 1); }
+int64_t DisplayNextRefresh() { return RefreshDeadline(refreshes, RefreshIndex(refreshes, MonotonicNs()) + 1); }
 
 void DisplayWindowEvent(const SDL_WindowEvent& event) {
-  if (window == nullptr) {
-    TextDisplayWindowEvent(event);
-    return;
-  }
+  SDL_Window* window = GraphicsWindow();
+  if (window == nullptr) return;
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (window != nullptr && !Fullscreen()) {
+      if (!WindowFullscreen()) {
         CurrentSettings().windowWidth = event.data1;
         CurrentSettings().windowHeight = event.data2;
       }
@@ -353,7 +341,7 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       // Put the picture back at once, as it was last shown.
       redrawAll = true;
-      if (window != nullptr && !hidden) {
+      if (!hidden) {
         const Band asShown = AllRowsOf(shownFrame, nullptr);
         if (renderer != nullptr) {
           ShowOnRenderer(asShown);
@@ -368,46 +356,29 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-void DisplayToggleFullscreen() {
-  if (window == nullptr) {
-    TextDisplayToggleFullscreen();
-    return;
-  }
-  Uint32 flags = SDL_GetWindowFlags(window);
-  SDL_SetWindowFullscreen(window,
-                          (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  redrawAll = true;
-}
+void DisplayRedrawAll() { redrawAll = true; }
 
-void DisplayWriteScreenshot() {
-  if (!DisplayInGraphics()) {
-    TextDisplayWriteScreenshot();
-    return;
-  }
-  if (shownFrame == nullptr || width <= 0) return;
+uint8_t* DisplayPictureRgb(int& pictureWidth, int& pictureHeight) {
+  if (shownFrame == nullptr || width <= 0) return nullptr;
   uint8_t* rgb = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * height * 3));
-  if (rgb == nullptr) return;
+  if (rgb == nullptr) return nullptr;
   for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
     const uint8_t* entry = shownDac[shownFrame[i]];
     rgb[i * 3 + 0] = DacComponentTo8Bit(entry[0]);
     rgb[i * 3 + 1] = DacComponentTo8Bit(entry[1]);
     rgb[i * 3 + 2] = DacComponentTo8Bit(entry[2]);
   }
-  char name[64];
-  if (WriteScreenshot(rgb, width, height, name, sizeof name)) {
-    std::fprintf(stderr, "Echo Maze: picture saved as %s\n", name);
-  } else {
-    std::fprintf(stderr, "Echo Maze: cannot save the picture: %s\n", std::strerror(errno));
-  }
-  std::free(rgb);
+  pictureWidth = width;
+  pictureHeight = height;
+  return rgb;
 }
 
 void DisplayHide() {
-  if (window == nullptr && !hidden) {
+  if (GraphicsWindow() == nullptr && !hidden) {
     TextDisplayHide();
     return;
   }
-  if (window != nullptr) SDL_HideWindow(window);
+  WindowHide();
   hidden = true;
 }
 
@@ -443,13 +414,11 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
 
   int windowWidth, windowHeight;
   WindowSizeFor(width, height, windowWidth, windowHeight);
-  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            windowWidth, windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = WindowOpen(WindowUse::kGraphics, windowWidth, windowHeight);
   if (window == nullptr) {
     KeepFailure("cannot open a window");
     return false;
   }
-  SetWindowIcon(window);
   if (StartScale() > 0) {
     CurrentSettings().windowWidth = windowWidth;
     CurrentSettings().windowHeight = windowHeight;
@@ -461,14 +430,12 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
     DestroyWindow();
     return false;
   }
-  RememberDisplayConnection(window);
   hidden = false;
   redrawAll = true;
   dacWritesShown = ~0u;
   tableLayout = {-1, -1, -1, 0};
-  SDL_ShowWindow(window);
-  SDL_RaiseWindow(window);
-  refreshBase = MonotonicNs();
+  WindowShow();
+  refreshes.start = MonotonicNs();
   refreshShown = 0;
   Show();
   SpeakerOpen();
@@ -480,16 +447,13 @@ const char* MachineFailureReason() { return failure; }
 uint8_t* MachineFrameBuffer() { return frameBuffer; }
 
 void MachineSetTextMode() {
-  TextModeStart();
-  if (window != nullptr && !hidden) {
+  TextMemoryClear();
+  if (GraphicsWindow() != nullptr && !hidden) {
     // The same window goes on showing the text screen. How the player left
-    // the game's picture is what is remembered (DestroyWindow does not see
-    // this window).
-    CurrentSettings().fullscreen = Fullscreen();
-    SDL_Window* kept = window;
-    window = nullptr;
-    DestroyWindow();
-    TextDisplayAdopt(kept);
+    // the game's picture is what is remembered.
+    CurrentSettings().fullscreen = WindowFullscreen();
+    ReleaseDrawing();
+    TextDisplayAdopt();
   } else {
     DestroyWindow();
   }

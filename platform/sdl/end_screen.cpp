@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
+#include "machine/refresh.h"
+#include "platform/common/text_memory.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {
 
 // How often the wait looks at the clock when no event comes: once a
 // refresh, so blink and cursor keep their pace.
-constexpr int64_t kRefreshNs = 1000000000 / 60;
+constexpr int64_t kRefreshNs = 1000000000 / kRefreshHz;
 
 void ScrollUp(uint8_t* text) {
   constexpr int rowBytes = kTextColumns * 2;
@@ -29,7 +31,7 @@ void PutFailureOnTextScreen(const char* message, bool freshScreen) {
   // the cursor (the top row of a fresh screen), in light grey on black, on
   // as many rows as the line needs, the screen scrolled up when they run
   // past the bottom.
-  int row = freshScreen ? 1 : TextCursorState().row + 1;
+  int row = freshScreen ? 1 : TextMemoryCursor().row + 1;
   const size_t length = std::strlen(message);
   size_t written = 0;
   do {

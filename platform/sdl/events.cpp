@@ -3,9 +3,9 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "machine/machine.h"
 #include "platform/common/key_stream.h"
 #include "platform/common/local_clock.h"
-#include "platform/machine.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {
@@ -31,7 +31,7 @@ void Dispatch(const SDL_Event& event) {
         KeyboardCloseRequested();
         DisplayHide();
       }
-      DisplayWindowEvent(event.window);
+      WindowEvent(event.window);
       break;
     case SDL_QUIT:
       KeyboardCloseRequested();
@@ -95,7 +95,7 @@ void MachineWaitRetrace() {
   PumpEvents();
   KeyStreamDeliverAll();
   CheckStopSignal();
-  CheckSetupClosed();
+  CheckWindowClosed();
   SetMachineTime(deadline);
 }
 

@@ -1,3 +1,34 @@
+// The game on the desktop: its window is a graphics one that goes on in text
+// mode for the game's last screen, and it remembers the window's settings.
 #include "platform/sdl/desktop_program.h"
+#include "platform/sdl/sdl_machine.h"
 
-DesktopProgram DesktopProgramKind() { return DesktopProgram::kGame; }
+namespace {
+
+std::string TakeGameCommandLine(int argc, char** argv) {
+  const StartOptions options = ParseStartOptions(argc, argv);
+  EnterGameFolder(options);
+  std::string settingsPath = SettingsPath();
+  DesktopSettings& settings = CurrentSettings();
+  settings = ReadSettings(settingsPath);
+  if (options.fullscreen >= 0) settings.fullscreen = options.fullscreen != 0;
+  if (options.visualClicks >= 0) settings.visualClicks = options.visualClicks != 0;
+  SetStartScale(options.scale);
+  return settingsPath;
+}
+
+}  // namespace
+
+const DesktopProgram& DesktopProgramDescription() {
+  static const DesktopProgram game = {
+      .title = "Echo Maze",
+      .appId = "echo-maze",
+      .takeCommandLine = TakeGameCommandLine,
+      .textWindowAtStart = false,
+      .closeEndsProgram = false,
+      .showsLastTextScreen = true,
+      .errorEndWaits = false,
+      .failureBelowScreen = false,
+  };
+  return game;
+}

@@ -3,9 +3,9 @@
 // with no handler, into the BIOS key buffer that MachineReadKey reads.
 #include <unistd.h>
 
+#include "machine/machine.h"
 #include "platform/common/key_stream.h"
 #include "platform/common/local_clock.h"
-#include "platform/machine.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -52,13 +52,13 @@ void KeyboardEvent(const SDL_KeyboardEvent& event) {
     if (swallowed[code]) return;  // a repeat of a key the machine took
     if (IsEnter(code) && alt) {
       swallowed[code] = true;
-      DisplayToggleFullscreen();
+      WindowToggleFullscreen();
       return;
     }
     // F12 as well as PrintScreen, which desktops often take for themselves.
     // The program still gets both keys, as on DOS.
     if ((code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12) && !held[code]) {
-      DisplayWriteScreenshot();
+      WindowWriteScreenshot();
     }
     held[code] = true;
     QueueKey(code, true);
@@ -141,7 +141,7 @@ void MachineSetKeyboardHandler(KeyboardInterrupt newHandler) {
 uint16_t MachineReadKey() {
   if (!DisplayOpen() && !TextDisplayShown() && !closing) return ReadKeyFromInput();
   for (;;) {
-    CheckSetupClosed();
+    CheckWindowClosed();
     uint16_t word;
     if (KeyboardTakeBiosKey(word)) {
       SetMachineTime(MonotonicNs());

@@ -27,14 +27,11 @@ enum Option {
 };
 
 const struct option kOptions[] = {
-    {"dir", required_argument, nullptr, kOptionDir},
     {"fullscreen", no_argument, nullptr, kFullscreen},
     {"window", no_argument, nullptr, kWindow},
     {"scale", required_argument, nullptr, kScale},
     {"visual-clicks", no_argument, nullptr, kVisualClicks},
     {"no-visual-clicks", no_argument, nullptr, kNoVisualClicks},
-    {"help", no_argument, nullptr, kOptionHelp},
-    {"version", no_argument, nullptr, kOptionVersion},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -98,11 +95,7 @@ StartOptions ParseStartOptions(int argc, char** argv) {
 }
 
 void EnterGameFolder(const StartOptions& options) {
-  std::string error;
-  if (!EnterPlayerFolder(options.dir, error)) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-    std::exit(1);
-  }
+  EnterPlayerFolderOrExit(kProgram, options.dir);
   const std::string missing = MissingPictures();
   if (missing.empty()) return;
   char here[4096];

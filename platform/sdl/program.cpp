@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/common/setup_command_line.h"
+#include "machine/machine.h"
 #include "platform/common/text_dump.h"
-#include "platform/machine.h"
+#include "platform/common/text_memory.h"
 #include "platform/sdl/desktop_program.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -23,7 +23,8 @@ volatile sig_atomic_t boxShown = 0;
 bool videoStarted = false;
 bool ending = false;
 pid_t programPid = 0;
-const DesktopProgram program = DesktopProgramKind();
+// The program this machine runs, as its description says (taken at start).
+const DesktopProgram* program = &DesktopProgramDescription();
 // The text screen was made by the machine to show an error, not written by
 // the game: it is not printed on standard output.
 bool errorScreenOnly = false;
@@ -98,25 +99,13 @@ void CleanUpAtExit() {
 }  // namespace
 
 void MachineStart(int argc, char** argv) {
+  program = &DesktopProgramDescription();
   // Everything about the command line and the folder is settled before any
   // window opens.
-  if (program == DesktopProgram::kSetup) {
-    // Setup's own command line, the same as in the terminal; the remembered
-    // window settings are the game's alone.
-    StartSetupCommandLine(argc, argv);
-  } else {
-    const StartOptions options = ParseStartOptions(argc, argv);
-    EnterGameFolder(options);
-    settingsPath = SettingsPath();
-    DesktopSettings& settings = CurrentSettings();
-    settings = ReadSettings(settingsPath);
-    if (options.fullscreen >= 0) settings.fullscreen = options.fullscreen != 0;
-    if (options.visualClicks >= 0) settings.visualClicks = options.visualClicks != 0;
-    SetStartScale(options.scale);
-  }
+  settingsPath = program->takeCommandLine(argc, argv);
   // The window's class (X11) and app id (Wayland), which desktops match with
   // the program's menu entry (echo-maze.desktop, echo-maze-setup.desktop).
-  const char* appId = program == DesktopProgram::kSetup ? "echo-maze-setup" : "echo-maze";
+  const char* appId = program->appId;
   SDL_SetHint(SDL_HINT_APP_NAME, appId);
   setenv("SDL_VIDEO_X11_WMCLASS", appId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, 0);
@@ -126,18 +115,20 @@ void MachineStart(int argc, char** argv) {
   // through a GPU texture, which on a software OpenGL costs a core.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   InstallSignals();
-  TextModeStart();
+  TextMemoryClear();
   DisplayStart();
   std::atexit(CleanUpAtExit);
-  if (program == DesktopProgram::kSetup && !TextDisplayOpen()) {
-    std::fprintf(stderr, "Echo Maze Setup: %s\n", TextDisplayFailure());
+  if (program->textWindowAtStart && !TextDisplayOpen()) {
+    std::fprintf(stderr, "%s: %s\n", program->title, TextDisplayFailure());
     CleanUp();
     std::exit(1);
   }
 }
 
-void CheckSetupClosed() {
-  if (program != DesktopProgram::kSetup || ending || !KeyboardCloseWasRequested()) return;
+const DesktopProgram& RunningProgram() { return *program; }
+
+void CheckWindowClosed() {
+  if (!program->closeEndsProgram || ending || !KeyboardCloseWasRequested()) return;
   // As "Zakończ i nie zapisuj": nothing written, the screen cleared.
   ClearForExit();
   MachineEndProgram(0);
@@ -172,15 +163,14 @@ void MachineEndProgram(int exitCode) {
     ending = true;
     std::fflush(stderr);
     const bool textShown = !DisplayInGraphics();
-    if (program == DesktopProgram::kGame && textShown) {
+    if (program->showsLastTextScreen && textShown) {
       if (!errorScreenOnly) PrintTextScreen(MachineTextMemory(), stdout);
       std::fflush(stdout);
       if (!AtTerminal() && !KeyboardCloseWasRequested() && TextDisplayOpen()) {
         SpeakerClose();
         WaitAtEndScreen(EndScreenTimeout());
       }
-    } else if (program == DesktopProgram::kSetup && exitCode != 0 &&
-               !KeyboardCloseWasRequested()) {
+    } else if (program->errorEndWaits && exitCode != 0 && !KeyboardCloseWasRequested()) {
       // A run-time error stays on the screen until the player has read it.
       WaitAtEndScreen(0);
     }
@@ -192,8 +182,8 @@ void MachineEndProgram(int exitCode) {
 }
 
 void MachineReportFailure(const char* message) {
-  if (program == DesktopProgram::kSetup) {
-    // Setup's window shows it below what setup drew, and waits at the end.
+  if (program->failureBelowScreen) {
+    // The window shows it below what the program drew, and waits at the end.
     PutFailureOnTextScreen(message, false);
     return;
   }
@@ -221,7 +211,7 @@ void MachineReportFailure(const char* message) {
   boxShown = 1;
   // A stop asked for before the box is not lost in it.
   CheckStopSignal();
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Echo Maze", message, nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program->title, message, nullptr);
   boxShown = 0;
 }
 

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 // A border side this wide or wider holds a bar of the ring.
 constexpr int kPulseMinBorder = 4;

@@ -1,5 +1,5 @@
 // What the parts of the desktop machine tell each other. The program's
-// logic sees none of this: only platform/machine.h.
+// logic sees none of this: only machine/machine.h.
 #pragma once
 
 #include <SDL.h>
@@ -21,9 +21,25 @@ void SleepUntil(int64_t deadlineNs);
 int64_t MachineNs();
 void SetMachineTime(int64_t timeNs);
 
+// ---- window.cpp ----
+// The one window: the graphics mode and the text mode draw into it in turn.
+enum class WindowUse { kNone, kGraphics, kText };
+// A new window for use (the one there was closed), with the program's title
+// and icon, hidden until WindowShow; null with SDL's reason.
+SDL_Window* WindowOpen(WindowUse use, int width, int height);
+void WindowShow();               // on the screen and raised; its display watched
+SDL_Window* WindowFor(WindowUse use);  // the window while use draws in it, else null
+void WindowHandTo(WindowUse use);      // the same window goes on for another use
+bool WindowFullscreen();
+void WindowToggleFullscreen();   // and the mode that draws redraws everything
+void WindowHide();
+void WindowClose();
+void WindowEvent(const SDL_WindowEvent& event);  // for the mode that draws
+void WindowWriteScreenshot();    // the picture as shown, as a PNG in the folder
+
 // ---- display.cpp ----
 void DisplayStart();
-bool DisplayOpen();              // a window shows the graphics mode
+bool DisplayOpen();              // the window shows the graphics mode
 bool DisplayInGraphics();        // a graphics mode is set (the window may be closed)
 // Shows the frame buffer through the DAC when a refresh came due since the
 // picture was last shown.
@@ -31,8 +47,10 @@ void DisplayRefreshIfDue();
 // The monotonic time of the next refresh after now.
 int64_t DisplayNextRefresh();
 void DisplayWindowEvent(const SDL_WindowEvent& event);
-void DisplayToggleFullscreen();
-void DisplayWriteScreenshot();
+void DisplayRedrawAll();
+// The picture as last shown, 8-bit RGB, to be freed with std::free; null
+// when there is none.
+uint8_t* DisplayPictureRgb(int& width, int& height);
 void DisplayHide();              // the player closed the window
 void DisplayClose();             // window and renderer gone, for the end
 
@@ -41,12 +59,12 @@ void DisplayClose();             // window and renderer gone, for the end
 // reason in TextDisplayFailure().
 bool TextDisplayOpen();
 const char* TextDisplayFailure();
-bool TextDisplayShown();         // a text window is on the screen
-void TextDisplayAdopt(SDL_Window* window);  // the game's window goes on in text mode
+bool TextDisplayShown();         // the window shows the text mode
+void TextDisplayAdopt();         // the game's window goes on in text mode
 void TextDisplayRefreshIfDue();
 void TextDisplayWindowEvent(const SDL_WindowEvent& event);
-void TextDisplayToggleFullscreen();
-void TextDisplayWriteScreenshot();
+void TextDisplayRedrawAll();
+uint8_t* TextDisplayPictureRgb(int& width, int& height);  // as DisplayPictureRgb
 void TextDisplayHide();          // the player closed the window
 void TextDisplayClose();
 
@@ -114,10 +132,6 @@ void GamepadFocusLost();
 // ---- window_icon.cpp ----
 void SetWindowIcon(SDL_Window* window);
 
-// ---- text_memory.cpp ----
-void TextModeStart();            // text memory cleared to spaces in light grey
-TextCursor TextCursorState();
-
 // ---- end_screen.cpp ----
 // The game's last text screen (or an error) stays in the window until a key,
 // the window's close, or timeoutNs (0: no time limit).
@@ -128,8 +142,10 @@ void PutFailureOnTextScreen(const char* message, bool freshScreen);
 // ---- program.cpp ----
 // At every wait point: ends the program cleanly after Ctrl-C or SIGTERM.
 void CheckStopSignal();
-// At every wait point of setup: a closed window ends setup as its exit
-// without saving does.
-void CheckSetupClosed();
+// At every wait point: a closed window ends a program whose description says
+// so (setup) as its exit without saving does.
+void CheckWindowClosed();
 bool VideoStarted();
+// The program's description, as the machine took it at start.
+const struct DesktopProgram& RunningProgram();
 bool StartVideo();   // SDL's video subsystem; false with SDL's reason kept

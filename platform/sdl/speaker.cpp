@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "platform/common/timer_tone.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
+#include "machine/timer_tone.h"
+#include "platform/common/speaker_queue.h"
+#include "platform/common/square_wave.h"
 #include "platform/sdl/sdl_machine.h"
-#include "platform/sdl/speaker_queue.h"
-#include "platform/sdl/square_wave.h"
 
 namespace {
 

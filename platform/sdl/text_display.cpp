@@ -5,26 +5,23 @@
 //
 // The game's window goes on as the text window when the game returns to text
 // mode; setup opens one of its own at the start.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/machine.h"
+#include "machine/refresh.h"
+#include "platform/common/frame_convert.h"
+#include "platform/common/text_memory.h"
 #include "platform/common/text_picture.h"
+#include "platform/common/text_scale.h"
 #include "platform/common/text_screen.h"
-#include "platform/machine.h"
-#include "platform/sdl/desktop_program.h"
-#include "platform/sdl/frame_convert.h"
-#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_machine.h"
-#include "platform/sdl/text_scale.h"
 #include "platform/sdl/window_surface.h"
 
 namespace {
 
-constexpr int kRefreshHz = 60;
 
-SDL_Window* window = nullptr;
 SDL_Surface* shadow = nullptr;  // for window surfaces that are not 32-bit
 bool hidden = false;
 bool redrawAll = true;
@@ -34,20 +31,20 @@ ScaleLayout layout = {};
 uint32_t picture[kTextPictureWidth * kTextPictureHeight];
 ShownTextPicture shown = {};
 
-int64_t refreshBase = 0;
+RefreshTimeline refreshes;  // on the monotonic clock, in nanoseconds
 int64_t refreshShown = -1;
 char failure[512] = "";
 
-const char* Title() {
-  return DesktopProgramKind() == DesktopProgram::kSetup ? "Echo Maze Setup" : "Echo Maze";
-}
+// The window while the text mode draws in it (window.cpp owns it).
+SDL_Window* TextWindow() { return WindowFor(WindowUse::kText); }
 
 // Draws the picture anew when what it shows has changed; true if it did.
 bool UpdatePicture(int64_t refresh) {
-  return UpdateTextPicture(MachineTextMemory(), TextCursorState(), refresh, shown, picture);
+  return UpdateTextPicture(MachineTextMemory(), TextMemoryCursor(), refresh, shown, picture);
 }
 
 void Show(bool pictureChanged) {
+  SDL_Window* window = TextWindow();
   if (window == nullptr || hidden) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
@@ -77,16 +74,16 @@ void Begin() {
   redrawAll = true;
   shown.valid = false;
   surfaceWidth = surfaceHeight = -1;
-  refreshBase = MonotonicNs();
+  refreshes.start = MonotonicNs();
   refreshShown = -1;
 }
 
-int64_t RefreshIndex() { return (MonotonicNs() - refreshBase) * kRefreshHz / 1000000000; }
+int64_t RefreshNow() { return RefreshIndex(refreshes, MonotonicNs()); }
 
 }  // namespace
 
 bool TextDisplayOpen() {
-  if (window != nullptr) return !hidden;
+  if (TextWindow() != nullptr) return !hidden;
   failure[0] = '\0';
   if (!StartVideo()) {
     std::snprintf(failure, sizeof failure, "no display: %s", SDL_GetError());
@@ -100,33 +97,33 @@ bool TextDisplayOpen() {
     width = fit.width;
     height = fit.height;
   }
-  window = SDL_CreateWindow(Title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = WindowOpen(WindowUse::kText, width, height);
   if (window == nullptr) {
     std::snprintf(failure, sizeof failure, "cannot open a window: %s", SDL_GetError());
     return false;
   }
-  SetWindowIcon(window);
   if (SDL_GetWindowSurface(window) == nullptr) {
     std::snprintf(failure, sizeof failure, "cannot draw into the window: %s", SDL_GetError());
-    SDL_DestroyWindow(window);
-    window = nullptr;
+    WindowClose();
     return false;
   }
-  RememberDisplayConnection(window);
   Begin();
-  SDL_ShowWindow(window);
-  SDL_RaiseWindow(window);
+  WindowShow();
   return true;
 }
 
 const char* TextDisplayFailure() { return failure; }
 
-bool TextDisplayShown() { return window != nullptr && !hidden; }
+bool TextDisplayShown() { return TextWindow() != nullptr && !hidden; }
 
-void TextDisplayAdopt(SDL_Window* graphicsWindow) {
-  TextDisplayClose();
-  window = graphicsWindow;
+void TextDisplayAdopt() {
+  // Whatever the text mode drew with before goes; the window stays.
+  if (shadow != nullptr) SDL_FreeSurface(shadow);
+  shadow = nullptr;
+  hidden = false;
+  WindowHandTo(WindowUse::kText);
+  SDL_Window* window = TextWindow();
+  if (window == nullptr) return;
   const Uint32 flags = SDL_GetWindowFlags(window);
   if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
     // The text picture at the largest whole scale the window had room for.
@@ -141,8 +138,8 @@ void TextDisplayAdopt(SDL_Window* graphicsWindow) {
 }
 
 void TextDisplayRefreshIfDue() {
-  if (window == nullptr || hidden) return;
-  const int64_t index = RefreshIndex();
+  if (TextWindow() == nullptr || hidden) return;
+  const int64_t index = RefreshNow();
   if (index <= refreshShown && !redrawAll) return;
   refreshShown = index;
   Show(UpdatePicture(index));
@@ -163,42 +160,31 @@ void TextDisplayWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-void TextDisplayToggleFullscreen() {
-  if (window == nullptr) return;
-  const Uint32 flags = SDL_GetWindowFlags(window);
-  SDL_SetWindowFullscreen(window,
-                          (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  redrawAll = true;
-}
+void TextDisplayRedrawAll() { redrawAll = true; }
 
-void TextDisplayWriteScreenshot() {
-  if (!shown.valid) UpdatePicture(RefreshIndex());
+uint8_t* TextDisplayPictureRgb(int& width, int& height) {
+  if (!shown.valid) UpdatePicture(RefreshNow());
   const size_t count = static_cast<size_t>(kTextPictureWidth) * kTextPictureHeight;
   uint8_t* rgb = static_cast<uint8_t*>(std::malloc(count * 3));
-  if (rgb == nullptr) return;
+  if (rgb == nullptr) return nullptr;
   for (size_t i = 0; i < count; ++i) {
     rgb[i * 3 + 0] = static_cast<uint8_t>(picture[i] >> 16);
     rgb[i * 3 + 1] = static_cast<uint8_t>(picture[i] >> 8);
     rgb[i * 3 + 2] = static_cast<uint8_t>(picture[i]);
   }
-  char name[64];
-  if (WriteScreenshot(rgb, kTextPictureWidth, kTextPictureHeight, name, sizeof name)) {
-    std::fprintf(stderr, "%s: picture saved as %s\n", Title(), name);
-  } else {
-    std::fprintf(stderr, "%s: cannot save the picture: %s\n", Title(), std::strerror(errno));
-  }
-  std::free(rgb);
+  width = kTextPictureWidth;
+  height = kTextPictureHeight;
+  return rgb;
 }
 
 void TextDisplayHide() {
-  if (window != nullptr) SDL_HideWindow(window);
+  WindowHide();
   hidden = true;
 }
 
 void TextDisplayClose() {
   if (shadow != nullptr) SDL_FreeSurface(shadow);
-  if (window != nullptr) SDL_DestroyWindow(window);
+  if (TextWindow() != nullptr) WindowClose();
   shadow = nullptr;
-  window = nullptr;
   hidden = false;
 }

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 // Where the channels of the pixels to write go (kXrgb8888 for the shadow).
 PixelLayout SurfacePixelLayout(const SDL_PixelFormat* format);

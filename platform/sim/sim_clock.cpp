@@ -24,8 +24,8 @@ int64_t SimNextTickTime(int64_t units) {
 }
 
 int32_t SimBiosTicksAt(int32_t startTicks, int64_t units) {
-  int64_t ticks = (static_cast<int64_t>(startTicks) + SimTicksElapsed(units)) % kSimBiosTicksPerDay;
-  if (ticks < 0) ticks += kSimBiosTicksPerDay;
+  int64_t ticks = (static_cast<int64_t>(startTicks) + SimTicksElapsed(units)) % kBiosTicksPerDay;
+  if (ticks < 0) ticks += kBiosTicksPerDay;
   return static_cast<int32_t>(ticks);
 }
 

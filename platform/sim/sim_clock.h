@@ -4,22 +4,25 @@
 
 #include <cstdint>
 
+#include "machine/bios_ticks.h"
+#include "machine/refresh.h"
+
 // 600000 units per second: a refresh (1/60 s) is exactly 10000 units.
 constexpr int64_t kSimUnitsPerSecond = 600000;
-constexpr int64_t kSimRefreshesPerSecond = 60;
-constexpr int64_t kSimUnitsPerRefresh = kSimUnitsPerSecond / kSimRefreshesPerSecond;
+constexpr int64_t kSimUnitsPerRefresh = kSimUnitsPerSecond / kRefreshHz;
+static_assert(kSimUnitsPerRefresh * kRefreshHz == kSimUnitsPerSecond);
+constexpr RefreshTimeline kSimRefreshes = {0, kSimUnitsPerSecond};
 
-// The BIOS timer: 18.2065 ticks per second, 1573040 ticks a day.
+// The BIOS timer: 18.2065 ticks per second (its day: machine/bios_ticks.h).
 constexpr int64_t kSimTicksPer10000Seconds = 182065;
-constexpr int32_t kSimBiosTicksPerDay = 1573040;
 
 // Refresh number n starts at n refresh periods; refresh 0 is the start.
 constexpr int64_t SimRefreshStart(uint64_t retrace) {
-  return static_cast<int64_t>(retrace) * kSimUnitsPerRefresh;
+  return RefreshDeadline(kSimRefreshes, static_cast<int64_t>(retrace));
 }
 // The number of the refresh under way at time units.
 constexpr uint64_t SimRetraceAt(int64_t units) {
-  return static_cast<uint64_t>(units / kSimUnitsPerRefresh);
+  return static_cast<uint64_t>(RefreshIndex(kSimRefreshes, units));
 }
 
 // Whole timer ticks that have passed after units of time:

@@ -1,4 +1,4 @@
-// The sim's machine: every operation of platform/machine.h over one record of
+// The sim's machine: every operation of machine/machine.h over one record of
 // virtual hardware, with virtual time that moves only when the program waits.
 #include "platform/sim/sim_machine.h"
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/timer_tone.h"
 #include "platform/common/text_dump.h"
-#include "platform/common/timer_tone.h"
 #include "platform/sim/sim_picture.h"
 
 namespace {
@@ -178,7 +178,7 @@ void LogSpeaker(uint32_t divisor) {
 
 }  // namespace
 
-// ---- platform/machine.h ----------------------------------------------------
+// ---- machine/machine.h ----------------------------------------------------
 
 void MachineStart(int, char**) {}
 

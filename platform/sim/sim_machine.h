@@ -1,5 +1,5 @@
 // Control of the sim, the deterministic virtual machine behind
-// platform/machine.h: tests and headless tools set it up, feed it keys and
+// machine/machine.h: tests and headless tools set it up, feed it keys and
 // look at what the program did to it.
 //
 // Virtual time belongs to the machine. The display refreshes every 1/60 s of
@@ -23,8 +23,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/machine.h"
 #include "platform/common/dac.h"
-#include "platform/machine.h"
 #include "platform/sim/sim_clock.h"
 
 // Exit codes of the sim's own ends of a run.
@@ -39,7 +39,7 @@ struct SimProgramEnded {
 };
 
 // A change of the speaker: on with the timer's divisor (the tone heard is
-// 1193182 / divisor Hz, platform/common/timer_tone.h), or off (0), at the
+// 1193182 / divisor Hz, machine/timer_tone.h), or off (0), at the
 // refresh and the exact time it happened.
 struct SimSpeakerEvent {
   uint64_t retrace;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/common/dac_colour.h"
+#include "machine/dac_colour.h"
 #include "platform/common/png_writer.h"
 
 bool WriteDisplayPng(const char* path, const uint8_t* frameBuffer, int32_t width,

@@ -4,17 +4,19 @@
 
 #include <cerrno>
 
-#include "platform/common/bios_ticks.h"
+#include "machine/bios_ticks.h"
+#include "machine/refresh.h"
+#include "machine/timer_tone.h"
 #include "platform/term/term_signals.h"
 
 namespace {
 
 constexpr int64_t kNanosPerSecond = 1000000000;
-// The PC timer: 1193182 Hz divided by 65536.
-constexpr int64_t kTimerHz = 1193182;
+// The BIOS tick: the PC timer's clock divided by 65536.
+constexpr int64_t kTimerHz = kTimerClockHz;
 constexpr int64_t kTimerDivisor = 65536;
 
-int64_t clockStart = 0;
+RefreshTimeline refreshes;  // on the monotonic clock, in nanoseconds
 
 int64_t MonotonicNanos() {
   timespec now{};
@@ -46,14 +48,12 @@ int64_t MicrosSinceMidnight(tm& local, long& nanos) {
 
 }  // namespace
 
-void TermStartClock() { clockStart = MonotonicNanos(); }
+void TermStartClock() { refreshes.start = MonotonicNanos(); }
 
 void TermSleepUntilNextRefresh() {
-  // Refresh k starts at clockStart + k / 60 s, computed from k each time so
-  // rounding never accumulates.
-  int64_t elapsed = MonotonicNanos() - clockStart;
-  int64_t next = elapsed * kRefreshesPerSecond / kNanosPerSecond + 1;
-  SleepUntil(clockStart + next * kNanosPerSecond / kRefreshesPerSecond);
+  // Each deadline is computed from the refresh's number, so rounding never
+  // accumulates.
+  SleepUntil(RefreshDeadline(refreshes, RefreshIndex(refreshes, MonotonicNanos()) + 1));
 }
 
 void TermSleepUntilNextTick() {

@@ -1,11 +1,9 @@
-// Time on the terminal machine: the display's refresh at 60 Hz against
-// absolute deadlines (so it never drifts), and the BIOS tick count and the
+// Time on the terminal machine: the display's refresh (machine/refresh.h)
+// against absolute deadlines (so it never drifts), and the BIOS tick count and the
 // time of day from the local clock.
 #pragma once
 
 #include <cstdint>
-
-constexpr int kRefreshesPerSecond = 60;
 
 // The refresh timeline starts now.
 void TermStartClock();

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/machine.h"
 #include "platform/common/setup_command_line.h"
-#include "platform/machine.h"
 #include "platform/term/term_clock.h"
 #include "platform/term/term_keys.h"
 #include "platform/term/term_restore.h"

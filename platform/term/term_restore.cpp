@@ -5,6 +5,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/term/term_screen.h"
@@ -19,10 +20,12 @@ size_t resetLength = 0;
 
 void AppendCapability(const char* name) {
   const char* value = tigetstr(name);
+  // (char*)-1 is curses' answer for a capability that is not a string.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
   size_t length = std::strlen(value);
   if (resetLength + length > sizeof resetStrings) return;
-  std::memcpy(resetStrings + resetLength, value, length);
+  std::copy_n(value, length, resetStrings + resetLength);  // bytes with a length, not a string
   resetLength += length;
 }
 

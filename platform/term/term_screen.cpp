@@ -11,7 +11,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/term/term_signals.h"
 #include "shared/cp852.h"
 
@@ -150,6 +150,8 @@ bool TermOpenScreen(const char*& problem) {
   // A terminal that cannot place the cursor (TERM=dumb, an editor's shell
   // buffer) would show nothing of the screen while the keys still act.
   const char* placeCursor = tigetstr("cup");
+  // (char*)-1 is curses' answer for a capability that is not a string.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (placeCursor == nullptr || placeCursor == reinterpret_cast<const char*>(-1)) {
     endwin();
     delscreen(terminalScreen);

@@ -8,6 +8,7 @@
 
 // The sanitizers' hook for the moment they end the program with a report;
 // null when the program is built without them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizers' own name
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace {

@@ -2,8 +2,8 @@
 // the speaker; the BIOS tick count and time of day come from the local clock.
 #include <emscripten.h>
 
+#include "machine/machine.h"
 #include "platform/common/local_clock.h"
-#include "platform/machine.h"
 #include "platform/web/web_machine.h"
 
 namespace {

@@ -7,18 +7,20 @@
 // wait points: there, when a refresh has come due since the picture was last
 // shown, the frame buffer is shown as it stands; it is converted only when
 // it or the DAC changed.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/dac_colour.h"
+#include "machine/machine.h"
+#include "machine/refresh.h"
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
-#include "platform/machine.h"
+#include "platform/common/frame_memory.h"
 #include "platform/web/web_machine.h"
 
 namespace {
 
-constexpr double kRefreshHz = 60;
 
 Dac dac;
 bool dacChanged = true;
@@ -30,25 +32,14 @@ uint8_t* shownFrame = nullptr;  // the frame as last shown
 uint32_t* pixels = nullptr;     // RGBA, as the canvas takes them
 uint32_t colours[256];
 
-double refreshBase = 0;
+RefreshTimeline refreshes = {0, 1000000};  // on the page's clock, in microseconds
 int64_t refreshShown = -1;  // the last refresh whose picture was shown
 
 char failure[128] = "";
 
-int64_t RefreshIndex(double now) {
-  return static_cast<int64_t>((now - refreshBase) * kRefreshHz / 1000.0);
-}
+int64_t NowUs() { return static_cast<int64_t>(std::floor(NowMs() * 1000.0)); }
 
-double RefreshDeadline(int64_t index) {
-  return refreshBase + static_cast<double>(index) * 1000.0 / kRefreshHz;
-}
-
-uint8_t* AllocateFrame(size_t bytes) {
-  size_t rounded = (bytes + 63) / 64 * 64;
-  void* block = std::aligned_alloc(64, rounded == 0 ? 64 : rounded);
-  if (block != nullptr) std::memset(block, 0, rounded == 0 ? 64 : rounded);
-  return static_cast<uint8_t*>(block);
-}
+int64_t RefreshNow() { return RefreshIndex(refreshes, NowUs()); }
 
 void UpdateColours() {
   for (int i = 0; i < 256; ++i) {
@@ -75,14 +66,14 @@ void ShowPicture(int64_t refresh) {
 
 void DisplayStart() {
   DacReset(dac);
-  refreshBase = NowMs();
+  refreshes.start = NowUs();
   web_screen_mode(0, 0);
 }
 
 bool DisplayInGraphics() { return graphics; }
 
 void DisplayRefreshIfDue() {
-  int64_t index = RefreshIndex(NowMs());
+  int64_t index = RefreshNow();
   if (index <= refreshShown) return;
   refreshShown = index;
   if (graphics) {
@@ -92,9 +83,11 @@ void DisplayRefreshIfDue() {
   }
 }
 
-int64_t DisplayRefreshNow() { return RefreshIndex(NowMs()); }
+int64_t DisplayRefreshNow() { return RefreshNow(); }
 
-double DisplayNextRefreshMs() { return RefreshDeadline(RefreshIndex(NowMs()) + 1); }
+double DisplayNextRefreshMs() {
+  return static_cast<double>(RefreshDeadline(refreshes, RefreshNow() + 1)) / 1000.0;
+}
 
 bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   failure[0] = '\0';
@@ -121,7 +114,7 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   dacChanged = true;
   // The first picture differs from the cleared frame it is compared with.
   shownFrame[0] = 1;
-  refreshBase = NowMs();
+  refreshes.start = NowUs();
   refreshShown = 0;
   ShowPicture(0);
   return true;
@@ -135,7 +128,7 @@ void MachineSetTextMode() {
   graphics = false;
   TextModeStart();
   web_screen_mode(0, 0);
-  TextShowIfChanged(RefreshIndex(NowMs()));
+  TextShowIfChanged(RefreshNow());
 }
 
 void MachineDacWriteIndex(uint8_t index) { DacSetWriteIndex(dac, index); }

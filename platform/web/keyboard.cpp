@@ -5,8 +5,8 @@
 // MachineReadKey reads.
 #include <emscripten.h>
 
+#include "machine/machine.h"
 #include "platform/common/key_stream.h"
-#include "platform/machine.h"
 #include "platform/web/web_machine.h"
 
 namespace {

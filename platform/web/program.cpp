@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/web/web_machine.h"
 
 // The page has no command line: no folder, help, version or window choice

@@ -1,7 +1,7 @@
 // The PC speaker: every switch-over, stamped with the machine's time, goes to
 // the page's audio glue (speaker.js), which schedules it on the audio clock.
-#include "platform/common/timer_tone.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
+#include "machine/timer_tone.h"
 #include "platform/web/web_machine.h"
 
 namespace {

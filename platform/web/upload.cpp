@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "shared/config.h"
 #include "shared/files.h"
@@ -15,8 +16,6 @@
 #include "shared/video_modes.h"
 
 namespace {
-
-constexpr size_t kConfigBytes = 6;
 
 bool IsMapName(const char* name) {
   for (int level = 0; level < kLevelCount; ++level) {
@@ -27,17 +26,9 @@ bool IsMapName(const char* name) {
   return false;
 }
 
-bool KnownMode(uint16_t modeNumber) {
-  for (const VideoMode& mode : kVideoModeTable) {
-    if (mode.modeNumber == modeNumber) return true;
-  }
-  return false;
-}
-
 // The words of the run-time error that reading a file too short stops with.
 void ShortFile(const char* name, char* message, int messageBytes) {
-  std::snprintf(message, static_cast<size_t>(messageBytes), "Runtime error 100: %s (%s)",
-                RunTimeErrorText(100), name);
+  FormatRunTimeError(100, name, message, static_cast<size_t>(messageBytes));
 }
 
 bool Check(const char* name, const uint8_t* bytes, size_t size, char* message,
@@ -56,11 +47,11 @@ bool Check(const char* name, const uint8_t* bytes, size_t size, char* message,
       ShortFile(name, message, messageBytes);
       return false;
     }
-    const auto modeNumber = static_cast<uint16_t>(bytes[4] | (bytes[5] << 8));
-    if (!KnownMode(modeNumber)) {
-      std::snprintf(message, static_cast<size_t>(messageBytes),
-                    "Unknown screen mode 0x%X: choose a resolution in setup.",
-                    static_cast<unsigned>(modeNumber));
+    uint8_t whole[kConfigBytes];
+    std::memcpy(whole, bytes, sizeof whole);
+    const uint16_t modeNumber = ConfigFromBytes(whole).modeNumber;
+    if (FindVideoMode(modeNumber) == nullptr) {
+      FormatUnknownModeLine(modeNumber, message, static_cast<size_t>(messageBytes));
       return false;
     }
     return true;

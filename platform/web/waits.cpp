@@ -2,9 +2,9 @@
 // halt. The page runs the program's one thread: each wait hands the browser
 // back its event loop (Asyncify), and key events that arrive meanwhile are
 // delivered when the wait ends.
+#include "machine/machine.h"
 #include "platform/common/key_stream.h"
 #include "platform/common/local_clock.h"
-#include "platform/machine.h"
 #include "platform/web/web_machine.h"
 
 void AtWaitPoint() {

@@ -1,6 +1,6 @@
 // What the parts of the browser machine tell each other, and the JavaScript
 // glue they call (library.js). The program's logic sees none of this: only
-// platform/machine.h.
+// machine/machine.h.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,7 @@ void DisplayRefreshIfDue();
 // The time of the next refresh after now.
 double DisplayNextRefreshMs();
 
-// ---- text_memory.cpp ----
+// ---- text_display.cpp ----
 void TextModeStart();
 // Shows text memory as it looks at this refresh, when it, the cursor or the
 // blink changed since it was last shown.

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/term/term_clock.h"
 
 namespace {
@@ -22,6 +22,8 @@ int64_t fakeRealtimeNs = 0;
 
 // Stands in for the C library's, for the machines' code linked into this
 // program: the wall clock reads fakeRealtimeNs, every other clock is real.
+// Its parameters cannot take the C library's names, which are reserved.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int clock_gettime(clockid_t clock, struct timespec* now) noexcept {
   if (clock == CLOCK_REALTIME && fakeRealtimeNs != 0) {
     now->tv_sec = static_cast<time_t>(fakeRealtimeNs / 1000000000);

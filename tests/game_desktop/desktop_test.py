@@ -875,6 +875,9 @@ TIMING_CASES = {"clicks"}
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:  # the cases, for CMake
+        print("\n".join(CASES))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--data", required=True)

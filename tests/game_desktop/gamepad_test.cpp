@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "machine/machine.h"
 #include "platform/common/key_stream.h"
-#include "platform/machine.h"
 #include "platform/sdl/pad_mapping.h"
 #include "platform/sdl/sdl_machine.h"
 #include "tests/game_desktop/virtual_pad.h"

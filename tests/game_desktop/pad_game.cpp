@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "game/play/frame_loop.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "tests/game_desktop/virtual_pad.h"
 
 namespace {

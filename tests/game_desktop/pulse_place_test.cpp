@@ -3,7 +3,7 @@
 // the picture while there is a border.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 #include "platform/sdl/pulse_place.h"
 
 namespace {

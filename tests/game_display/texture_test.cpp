@@ -90,8 +90,8 @@ TEST_F(TextureTest, PaddedRowsOfWidth30ComeOutSheared) {
   // Rows are taken 30 bytes apart: the bottom row is bytes 0-29, the one above
   // it 30-59 (two padding bytes and 28 of the next stored row).
   for (int r = 0; r < 4; ++r) {
-    std::vector<uint8_t> expected;
-    for (int c = 0; c < 30; ++c) expected.push_back(static_cast<uint8_t>(r * 30 + c));
+    std::vector<uint8_t> expected(30);
+    for (int c = 0; c < 30; ++c) expected[c] = static_cast<uint8_t>(r * 30 + c);
     EXPECT_EQ(Row(texture, 3 - r), expected) << r;
   }
   ReleaseTexture(texture);

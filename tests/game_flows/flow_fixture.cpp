@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/common/dac_colour.h"
+#include "machine/dac_colour.h"
 
 namespace {
 
@@ -146,6 +146,7 @@ SimRun GameDirectory::Run(const std::string& script, const std::vector<std::stri
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     execv(argv[0], argv.data());

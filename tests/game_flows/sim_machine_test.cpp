@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/sim/sim_machine.h"
 
 namespace {
@@ -62,8 +62,8 @@ TEST_F(SimMachineTest, TicksFollowVirtualSeconds) {
 }
 
 TEST_F(SimMachineTest, TickCountStartsWhereSetAndRestartsAtMidnight) {
-  SimSetStartTicks(kSimBiosTicksPerDay - 1);
-  EXPECT_EQ(MachineBiosTicks(), kSimBiosTicksPerDay - 1);
+  SimSetStartTicks(kBiosTicksPerDay - 1);
+  EXPECT_EQ(MachineBiosTicks(), kBiosTicksPerDay - 1);
   for (int i = 0; i < 60; ++i) MachineWaitRetrace();  // one second: 18 ticks
   EXPECT_EQ(MachineBiosTicks(), 17);
   EXPECT_EQ(SimBiosTicksAt(1000, kSimUnitsPerSecond), 1018);

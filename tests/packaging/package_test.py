@@ -556,6 +556,9 @@ CASES = {
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:  # the cases, for CMake
+        print("\n".join(CASES))
+        return 0
     parser = argparse.ArgumentParser()
     for name in ("source", "build", "cmake", "game", "installed-game", "installed-setup"):
         parser.add_argument("--" + name, required=True)

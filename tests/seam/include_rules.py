@@ -3,13 +3,20 @@
 
     include_rules.py [ROOT]
 
-The logic (shared/, game/, setup/) reaches the machine only through
-platform/machine.h. It may also include the few platform tables that are
-plain data and rules, with nothing of a backend in them (ALLOWED_PLATFORM).
-It never includes a header of SDL, curses, Emscripten or libpng. No unit of
-game/ or shared/ (a .h and its .cpp) includes, directly or through others, a
-unit that includes it back. The CMake libraries of the logic link only each
-other.
+The tree stands as logic -> contract <- machines:
+- machine/ is the contract: the machine interface (machine.h) and the
+  constants and rules both sides share (the refresh, the timer's tone, the
+  colour rule, the BIOS tick count's day). It includes nothing of the
+  project but its own headers, and no library's header.
+- The logic (shared/, game/, setup/) includes of the machine side only
+  machine/: nothing under platform/, where the machines live, by any path.
+  As machine/ includes nothing else, no machine's header is reached from
+  the logic through others either.
+- Neither includes a header of SDL, curses, Emscripten or libpng.
+- No unit of game/ or shared/ (a .h and its .cpp) includes, directly or
+  through others, a unit that includes it back.
+- The CMake libraries of the logic link only each other and the contract's
+  library; the contract's library links nothing.
 
 Every break is printed as "file:line: what: reason"; an include loop is
 printed step by step. Exit code 0 when the tree keeps every rule, 1 when it
@@ -21,16 +28,10 @@ import re
 import sys
 
 LOGIC_DIRS = ("shared", "game", "setup")
+CONTRACT_DIR = "machine"
+MACHINES_DIR = "platform"
 LOOP_DIRS = ("shared", "game")
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")
-
-# The machine interface, and the tables both sides share: the 6-bit to 8-bit
-# colour rule and the timer's tone, constant expressions without a backend.
-ALLOWED_PLATFORM = {
-    "platform/machine.h",
-    "platform/common/dac_colour.h",
-    "platform/common/timer_tone.h",
-}
 
 # Headers of the libraries behind the machines, by the first part of their
 # path, matched without regard to case.
@@ -91,36 +92,57 @@ def project_file(root, path, quote, name):
     return None
 
 
-def platform_path(path, name):
-    """The include as a path under platform/, or None when it is not one."""
+def under(path, name, top):
+    """The include as a path under the folder top, or None when it is not one."""
     for candidate in (name, os.path.join(os.path.dirname(path), name)):
         normal = os.path.normpath(candidate).replace(os.sep, "/")
-        if normal == "platform" or normal.startswith("platform/"):
+        if normal == top or normal.startswith(top + "/"):
             return normal
     return None
 
 
+def library_break(where, name, side):
+    normal = os.path.normpath(name).replace(os.sep, "/")
+    for pattern, what in FORBIDDEN_LIBRARIES:
+        if pattern.search(normal):
+            return f"{where}: {what}; {side} never uses the libraries behind the machines"
+    return None
+
+
 def check_includes(root, files):
+    """The logic: of the machine side only the contract, and no library."""
     breaks = []
-    allowed_tables = ", ".join(sorted(ALLOWED_PLATFORM - {"platform/machine.h"}))
     for path in files:
         for number, quote, name in includes_of(root, path):
             where = f"{path}:{number}: {shown(quote, name)}"
-            under_platform = platform_path(path, name)
-            if under_platform is not None:
-                if under_platform not in ALLOWED_PLATFORM:
-                    breaks.append(f"{where}: the logic reaches the machine only through "
-                                  f"platform/machine.h (and the shared tables "
-                                  f"{allowed_tables})")
+            if under(path, name, MACHINES_DIR) is not None:
+                breaks.append(f"{where}: the logic reaches the machine only through its "
+                              f"contract, {CONTRACT_DIR}/")
                 continue
             if project_file(root, path, quote, name) is not None:
                 continue
-            normal = os.path.normpath(name).replace(os.sep, "/")
-            for pattern, what in FORBIDDEN_LIBRARIES:
-                if pattern.search(normal):
-                    breaks.append(f"{where}: {what}; the logic never uses the libraries "
-                                  f"behind the machines")
-                    break
+            found = library_break(where, name, "the logic")
+            if found:
+                breaks.append(found)
+    return breaks
+
+
+def check_contract(root, files):
+    """The contract: standard headers and its own, nothing else."""
+    breaks = []
+    for path in files:
+        for number, quote, name in includes_of(root, path):
+            where = f"{path}:{number}: {shown(quote, name)}"
+            found = library_break(where, name, "the contract")
+            if found:
+                breaks.append(found)
+                continue
+            own = under(path, name, CONTRACT_DIR)
+            if own is not None and os.path.isfile(os.path.join(root, own)):
+                continue
+            if quote == '"' or project_file(root, path, '"', name) is not None:
+                breaks.append(f"{where}: the contract includes nothing of the project but "
+                              f"its own headers in {CONTRACT_DIR}/")
     return breaks
 
 
@@ -248,10 +270,11 @@ LIBRARY_KINDS = {"STATIC", "SHARED", "OBJECT", "MODULE", "INTERFACE", "EXCLUDE_F
 
 
 def check_links(root):
-    """The logic's libraries link nothing but each other."""
+    """The logic's libraries link nothing but each other and the contract's;
+    the contract's library links nothing."""
     defined = {}
     links = []
-    for top in LOGIC_DIRS:
+    for top in LOGIC_DIRS + (CONTRACT_DIR,):
         for folder, subfolders, names in os.walk(os.path.join(root, top)):
             subfolders.sort()
             if "CMakeLists.txt" not in names:
@@ -278,22 +301,27 @@ def check_links(root):
         for item in items:
             if item in LINK_KEYWORDS:
                 continue
-            if item not in defined:
+            if defined[target].startswith(CONTRACT_DIR + "/"):
+                breaks.append(f"{relative}:{number}: target_link_libraries({target} ... {item}): "
+                              f"the contract's library links nothing")
+            elif item not in defined:
                 breaks.append(f"{relative}:{number}: target_link_libraries({target} ... {item}): "
                               f"a library of the logic links only the logic's own libraries "
-                              f"({', '.join(sorted(defined))}); the machine comes with the "
-                              f"executable")
+                              f"and the contract's ({', '.join(sorted(defined))}); the "
+                              f"machine comes with the executable")
     return breaks
 
 
 def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(__file__), "..", ".."))
-    if not all(os.path.isdir(os.path.join(root, top)) for top in LOGIC_DIRS):
-        print(f"include_rules: {root} has no {', '.join(LOGIC_DIRS)}", file=sys.stderr)
+    needed = LOGIC_DIRS + (CONTRACT_DIR,)
+    if not all(os.path.isdir(os.path.join(root, top)) for top in needed):
+        print(f"include_rules: {root} has no {', '.join(needed)}", file=sys.stderr)
         return 2
     logic = list(source_files(root, LOGIC_DIRS))
     breaks = check_includes(root, logic)
+    breaks += check_contract(root, list(source_files(root, (CONTRACT_DIR,))))
     breaks += check_loops(root, list(source_files(root, LOOP_DIRS)))
     breaks += check_links(root)
     for line in breaks:
@@ -301,7 +329,8 @@ def main(argv):
     if breaks:
         print(f"include_rules: {len(breaks)} break(s) of the seam", file=sys.stderr)
         return 1
-    print(f"include_rules: {len(logic)} files of {', '.join(LOGIC_DIRS)} keep the seam")
+    print(f"include_rules: {len(logic)} files of {', '.join(LOGIC_DIRS)} and the contract "
+          f"{CONTRACT_DIR}/ keep the seam")
     return 0
 
 

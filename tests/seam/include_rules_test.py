@@ -15,13 +15,20 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.path.join(HERE, "include_rules.py")
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
-# A tree that keeps every rule, with each thing the rules allow: the machine
-# interface, a shared table, system headers, a project header whose name a
-# library also uses, a commented-out include, and an executable that links a
-# backend.
+# A tree that keeps every rule, with each thing the rules allow: the contract
+# (the machine interface and shared tables, one including another of its own),
+# system headers, a project header whose name a library also uses, a
+# commented-out include, a logic library linking the contract's, and an
+# executable that links a backend.
 CLEAN_TREE = {
+    "machine/CMakeLists.txt": "add_library(echo_machine INTERFACE)\n",
+    "machine/machine.h": "#pragma once\n#include <cstdint>\n",
+    "machine/dac_colour.h": "#pragma once\n#include <cstdint>\n",
+    "machine/timer_tone.h": '#pragma once\n#include <cstdint>\n\n#include "machine/dac_colour.h"\n',
+    "platform/sdl/sdl_machine.h": "#pragma once\n",
     "shared/CMakeLists.txt": """\
         add_library(echo_shared STATIC a.cpp)
+        target_link_libraries(echo_shared PUBLIC echo_machine)
         add_library(echo_cp852 STATIC cp852.cpp)
         """,
     "shared/a.h": "#pragma once\nvoid A();\n",
@@ -30,7 +37,7 @@ CLEAN_TREE = {
 
         #include <cstdio>
 
-        #include "platform/machine.h"
+        #include "machine/machine.h"
         // #include "platform/sdl/sdl_machine.h" is not an include
         /* #include <SDL.h>
            nor is this */
@@ -48,13 +55,13 @@ CLEAN_TREE = {
         #include "game/x/b.h"
 
         #include "game/x/c.h"
-        #include "platform/common/dac_colour.h"
+        #include "machine/dac_colour.h"
         #include "shared/a.h"
         void B() {}
         """,
     "game/x/c.h": "#pragma once\nvoid C();\n",
-    "game/x/c.cpp": '#include "game/x/c.h"\n#include "platform/common/timer_tone.h"\nvoid C() {}\n',
-    "game/main.cpp": '#include "game/x/b.h"\n#include "platform/machine.h"\n',
+    "game/x/c.cpp": '#include "game/x/c.h"\n#include "machine/timer_tone.h"\nvoid C() {}\n',
+    "game/main.cpp": '#include "game/x/b.h"\n#include "machine/machine.h"\n',
     "setup/CMakeLists.txt": """\
         add_library(setup_logic STATIC s.cpp)
         target_link_libraries(setup_logic PUBLIC echo_shared echo_cp852)
@@ -63,17 +70,20 @@ CLEAN_TREE = {
     "setup/s.cpp": '#include "setup/menu.h"\n#include "menu.h"\n#include "shared/a.h"\n',
 }
 
-INCLUDE_REASON = "the logic reaches the machine only through platform/machine.h"
+INCLUDE_REASON = "the logic reaches the machine only through its contract, machine/"
 LIBRARY_REASON = "the logic never uses the libraries behind the machines"
-LINK_REASON = "a library of the logic links only the logic's own libraries"
+CONTRACT_REASON = "the contract includes nothing of the project but its own headers in machine/"
+LINK_REASON = "a library of the logic links only the logic's own libraries and the contract's"
 
 # Each break: the file it is added to, the lines added, and what the report
 # must say. "{line}" is the number of the first added line.
 BREAKS = [
     ("backend header", "game/x/b.cpp", ['#include "platform/sdl/sdl_machine.h"'],
      ['game/x/b.cpp:{line}: #include "platform/sdl/sdl_machine.h": ' + INCLUDE_REASON]),
-    ("common piece that is not a table", "setup/s.cpp", ['#include "platform/common/png_writer.h"'],
+    ("a machines' shared part", "setup/s.cpp", ['#include "platform/common/png_writer.h"'],
      ['setup/s.cpp:{line}: #include "platform/common/png_writer.h": ' + INCLUDE_REASON]),
+    ("a table outside the contract", "game/x/c.cpp", ['#include "platform/common/dac_colour.h"'],
+     ['game/x/c.cpp:{line}: #include "platform/common/dac_colour.h": ' + INCLUDE_REASON]),
     ("platform by a relative path", "setup/s.cpp", ['#include "../platform/term/term_screen.h"'],
      ['setup/s.cpp:{line}: #include "../platform/term/term_screen.h": ' + INCLUDE_REASON]),
     ("platform in angle brackets", "shared/a.h", ["#include <platform/sim/sim_machine.h>"],
@@ -97,6 +107,25 @@ BREAKS = [
      ["game/x/b -> game/x/c -> game/x/d -> game/x/b",
       'game/x/b.cpp:3: #include "game/x/c.h"', 'game/x/c.h:{line}: #include "game/x/d.h"',
       'game/x/d.cpp:1: #include "game/x/b.h"']),
+    ("contract includes the logic", "machine/machine.h", ['#include "shared/a.h"'],
+     ['machine/machine.h:{line}: #include "shared/a.h": ' + CONTRACT_REASON]),
+    ("contract reaches a machine's header", "machine/timer_tone.h",
+     ['#include "platform/sdl/sdl_machine.h"'],
+     ['machine/timer_tone.h:{line}: #include "platform/sdl/sdl_machine.h": ' + CONTRACT_REASON]),
+    ("contract includes the logic by a relative path", "machine/dac_colour.h",
+     ['#include "../game/x/b.h"'],
+     ['machine/dac_colour.h:{line}: #include "../game/x/b.h": ' + CONTRACT_REASON]),
+    ("contract includes the project in angle brackets", "machine/machine.h",
+     ["#include <shared/a.h>"],
+     ["machine/machine.h:{line}: #include <shared/a.h>: " + CONTRACT_REASON]),
+    ("contract names a header it does not have", "machine/machine.h", ['#include "refresh.h"'],
+     ['machine/machine.h:{line}: #include "refresh.h": ' + CONTRACT_REASON]),
+    ("contract includes SDL", "machine/machine.h", ["#include <SDL.h>"],
+     ["machine/machine.h:{line}: #include <SDL.h>: an SDL header; the contract never uses"]),
+    ("contract library links a machine", "machine/CMakeLists.txt",
+     ["target_link_libraries(echo_machine INTERFACE platform_common)"],
+     ["machine/CMakeLists.txt:{line}: target_link_libraries(echo_machine ... platform_common): "
+      "the contract's library links nothing"]),
     ("logic library links a backend", "game/CMakeLists.txt",
      ["target_link_libraries(game_logic PRIVATE platform_common)"],
      ["game/CMakeLists.txt:{line}: target_link_libraries(game_logic ... platform_common): "
@@ -169,8 +198,11 @@ class SeamChecker(unittest.TestCase):
                     self.assertIn(text.format(line=first), result.stdout)
                 self.assertIn("break(s) of the seam", result.stderr)
 
-    def test_a_root_without_the_logic_is_refused(self):
+    def test_a_root_without_the_logic_or_the_contract_is_refused(self):
         result = run_checker(os.path.join(self.root, "game"))
+        self.assertEqual(result.returncode, 2)
+        shutil.rmtree(os.path.join(self.root, "machine"))
+        result = run_checker(self.root)
         self.assertEqual(result.returncode, 2)
 
 

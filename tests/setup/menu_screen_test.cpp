@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sim/sim_machine.h"
-#include "setup/menu_texts.h"
+#include "setup/static_screen.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace {
@@ -19,7 +19,7 @@ TEST_F(SetupTest, TheStaticScreenIsDrawnBeforeAShortConfigurationStopsSetup) {
   EXPECT_EQ(100, RunSetupWithKeys(""));
 
   EXPECT_EQ(0x10, SimCursorStart()) << "the cursor is hidden at start";
-  const std::string banner = kMenuTextsUtf8[0];
+  const std::string banner = kTitleBanner;
   EXPECT_EQ(banner, TextAt(1, 1, CellCount(banner)));
   EXPECT_EQ(' ', CharAt(CellCount(banner) + 1, 1));
   for (int column = 1; column <= 80; ++column) {

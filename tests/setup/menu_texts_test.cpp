@@ -1,4 +1,4 @@
-// The texts of setup in code page 852.
+// The texts of setup in code page 852, and the resolution labels.
 #include "setup/menu_texts.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "setup/resolution_chooser.h"
+#include "setup/static_screen.h"
+#include "shared/console.h"
 #include "shared/cp852.h"
 #include "tests/setup/setup_fixture.h"
 
@@ -22,31 +25,52 @@ std::string ShownAsUtf8(const char* cp852) {
 }
 
 TEST(MenuTexts, EveryTextHasItsCodePage852FormAndReadsBackTheSame) {
-  PrepareMenuTexts();
-  for (int index = 0; index < kMenuTextCount; ++index) {
+  for (const std::string& text : EverySetupText()) {
     char converted[kMenuTextBytes];
-    EXPECT_TRUE(TextToCp852(kMenuTextsUtf8[index], converted, sizeof converted)) << index;
-    EXPECT_STREQ(converted, MenuTexts[index]) << index;
-    EXPECT_EQ(std::string(kMenuTextsUtf8[index]), ShownAsUtf8(MenuTexts[index])) << index;
-    EXPECT_EQ(static_cast<size_t>(CellCount(kMenuTextsUtf8[index])), std::strlen(MenuTexts[index]))
-        << "one byte per character: " << index;
+    EXPECT_TRUE(TextToCp852(text.c_str(), converted, sizeof converted)) << text;
+    EXPECT_EQ(text, ShownAsUtf8(converted));
+    EXPECT_EQ(static_cast<size_t>(CellCount(text)), std::strlen(converted))
+        << "one byte per character: " << text;
+    EXPECT_LE(CellCount(text), kWindowRight - kWindowLeft + 1) << "fits the window: " << text;
   }
 }
 
 TEST(MenuTexts, TheBannerNamesTheGameAndFitsRowOne) {
-  PrepareMenuTexts();
-  EXPECT_NE(nullptr, std::strstr(MenuTexts[kTitleText], "Echo Maze"));
-  EXPECT_LE(std::strlen(MenuTexts[kTitleText]), 79u);
-  EXPECT_GT(std::strlen(MenuTexts[kTitleText]), 0u);
+  const std::string banner = kTitleBanner;
+  EXPECT_NE(std::string::npos, banner.find("Echo Maze"));
+  EXPECT_LE(CellCount(banner), 79);
+  EXPECT_GT(CellCount(banner), 0);
 }
 
-TEST(MenuTexts, TheDialogsFindTheirTextsByIndex) {
-  PrepareMenuTexts();
-  EXPECT_EQ("Bardzo łatwy", ShownAsUtf8(MenuTexts[kFirstDifficultyText]));
-  EXPECT_EQ("Bardzo trudny", ShownAsUtf8(MenuTexts[kFirstDifficultyText + 4]));
-  EXPECT_EQ("640X400", ShownAsUtf8(MenuTexts[kFirstResolutionText]));
-  EXPECT_EQ("1280X1024", ShownAsUtf8(MenuTexts[kFirstResolutionText + 4]));
-  EXPECT_EQ("Wybierz rozdzielczość ekranu:", ShownAsUtf8(MenuTexts[kResolutionHeadingText]));
+TEST(MenuTexts, AResolutionIsLabelledWidthXHeight) {
+  struct Case {
+    VideoMode mode;
+    const char* label;
+  };
+  const Case cases[] = {
+      {{0x100, 640, 400}, "640X400"},
+      {{0x107, 1280, 1024}, "1280X1024"},
+      {{0x120, 1600, 1200}, "1600X1200"},
+      {{0x0, 0, 0}, "0X0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.label, ResolutionLabel(c.mode));
+}
+
+// Centred on column 41 by the number of characters, not of UTF-8 bytes; an
+// odd length puts the extra character on the right.
+TEST_F(SetupTest, ATextIsCentredByItsLengthInCharacters) {
+  struct Case {
+    const char* text;
+    int column;
+  };
+  const Case cases[] = {{"ab", 40}, {"abc", 40}, {"żółć", 39}, {"Zakończ i zapisz", 33}};
+  for (const Case& c : cases) {
+    ConsoleSetAttribute(0x07);
+    WriteCentred(c.text, 12);
+    EXPECT_EQ(c.text, TextAt(c.column, 12, CellCount(c.text))) << c.text;
+    EXPECT_EQ(c.column + CellCount(c.text), ConsoleColumn()) << c.text;
+    EXPECT_EQ(12, ConsoleRow()) << c.text;
+  }
 }
 
 TEST(MenuTexts, CharactersOutsideTheCodePageAndOverlongTextsAreMarked) {

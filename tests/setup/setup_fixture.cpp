@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "platform/sim/sim_machine.h"
+#include "setup/map_generator.h"
+#include "setup/menu.h"
 #include "setup/random.h"
+#include "setup/resolution_chooser.h"
 #include "setup/run_setup.h"
+#include "setup/static_screen.h"
 #include "shared/console.h"
 #include "shared/cp852.h"
 #include "tools/setup-sim/key_script.h"
@@ -86,4 +90,12 @@ std::string ConfigBytes(uint16_t frequency, uint16_t interval, uint16_t mode) {
       static_cast<char>(interval & 0xFF),  static_cast<char>(interval >> 8),
       static_cast<char>(mode & 0xFF),      static_cast<char>(mode >> 8)};
   return std::string(bytes, 6);
+}
+
+std::vector<std::string> EverySetupText() {
+  std::vector<std::string> texts = {kTitleBanner, kDifficultyPrompt, kResolutionHeading};
+  for (const MenuItem& item : kMenuItems) texts.emplace_back(item.text);
+  for (const char* name : kDifficultyNames) texts.emplace_back(name);
+  for (const VideoMode& mode : kVideoModeTable) texts.push_back(ResolutionLabel(mode));
+  return texts;
 }

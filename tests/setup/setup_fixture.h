@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/shared/temp_dir.h"
 
@@ -39,3 +40,7 @@ std::string ScreenBytes();
 
 // The six bytes of VESK.CFG for these settings.
 std::string ConfigBytes(uint16_t frequency, uint16_t interval, uint16_t mode);
+
+// Every text setup shows, in UTF-8: the banner, the menu's items, the
+// dialogs' prompts and the names and labels they list.
+std::vector<std::string> EverySetupText();

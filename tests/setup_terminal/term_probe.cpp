@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/console.h"
 #include "shared/cp852.h"
 #include "shared/retrace.h"

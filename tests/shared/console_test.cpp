@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/sim/sim_machine.h"
 
 namespace {

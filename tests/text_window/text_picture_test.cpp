@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
 #include "platform/common/text_font.h"
-#include "platform/machine.h"
 #include "setup/menu_texts.h"
 #include "tests/setup/setup_fixture.h"
 
@@ -134,9 +134,10 @@ TEST_F(SetupGlyphs, EveryCodeSetupWritesHasAGlyph) {
     const std::string screen = ScreenBytes();
     for (size_t i = 0; i < screen.size(); i += 2) codes.insert(static_cast<uint8_t>(screen[i]));
   }
-  PrepareMenuTexts();
-  for (int index = 0; index < kMenuTextCount; ++index) {
-    for (const char* p = MenuTexts[index]; *p != '\0'; ++p) codes.insert(static_cast<uint8_t>(*p));
+  for (const std::string& text : EverySetupText()) {
+    char cp852[kMenuTextBytes];
+    TextToCp852(text.c_str(), cp852, sizeof cp852);
+    for (const char* p = cp852; *p != '\0'; ++p) codes.insert(static_cast<uint8_t>(*p));
   }
   EXPECT_TRUE(codes.count(0xB2)) << "the shaded background was not seen";
   for (uint8_t code : codes) {

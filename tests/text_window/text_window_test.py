@@ -637,6 +637,9 @@ CASES = {
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:  # the cases, for CMake
+        print("\n".join(CASES))
+        return 0
     global FONT
     parser = argparse.ArgumentParser()
     for name in ("setup", "setup-sim", "game", "close-window", "data", "out"):

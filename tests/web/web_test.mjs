@@ -19,7 +19,11 @@ import { errorsOf, kChromium, openPage, requireFrom, startBrowser, startServer }
 
 const kSkipped = 77;
 
+// --list alone prints the cases, one a line, for CMake.
+const kListing = process.argv.length === 3 && process.argv[2] === "--list";
+
 function option(name) {
+  if (kListing) return "";
   const at = process.argv.indexOf(name);
   if (at < 0 || at + 1 >= process.argv.length) throw new Error(`missing ${name}`);
   return process.argv[at + 1];
@@ -654,6 +658,10 @@ const cases = {
 };
 
 async function main() {
+  if (kListing) {
+    console.log(Object.keys(cases).join("\n"));
+    return 0;
+  }
   if (!existsSync(kChromium)) {
     console.log(`skipped: no ${kChromium}`);
     return kSkipped;

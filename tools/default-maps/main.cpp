@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "setup/map_generator.h"
 #include "setup/random.h"
 

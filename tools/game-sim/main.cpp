@@ -14,7 +14,7 @@
 
 #include "game/play/frame_loop.h"
 #include "game/play/game_state.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "platform/sim/sim_machine.h"
 #include "tools/game-sim/key_script.h"
 #include "tools/game-sim/script_player.h"
@@ -166,7 +166,7 @@ void ParseOptions(int argc, char** argv) {
     } else if (option == "--dir") {
       options.directory = value;
     } else if (option == "--start-ticks") {
-      if (!ParseUnsigned(value, number) || number >= kSimBiosTicksPerDay) {
+      if (!ParseUnsigned(value, number) || number >= kBiosTicksPerDay) {
         Usage("--start-ticks takes 0 to 1573039");
       }
       options.startTicks = static_cast<int32_t>(number);

@@ -1,6 +1,6 @@
 #include "tools/setup-sim/screen_dump.h"
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "shared/cp852.h"
 
 void WriteScreenDump(std::FILE* stream, const uint8_t* textMemory, const char* label) {

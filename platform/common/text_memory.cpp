@@ -1,10 +1,11 @@
 // Text memory: 80 x 25 cells of character and attribute, with the BIOS
-// cursor's shape and the position the console gives it. The window shows it
-// in text mode (text_display.cpp); what the game leaves in it is also printed
-// on standard output when the game ends in text mode.
+// cursor's shape and the position the console gives it, for the machines
+// that draw the text screen themselves (the desktop's window, the browser's
+// page).
+#include "platform/common/text_memory.h"
+
+#include "machine/machine.h"
 #include "platform/common/text_screen.h"
-#include "platform/machine.h"
-#include "platform/sdl/sdl_machine.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ TextCursor cursor = {1, 1, 6, 7};
 
 }  // namespace
 
-void TextModeStart() { ClearTextScreen(textMemory, cursor); }
+void TextMemoryClear() { ClearTextScreen(textMemory, cursor); }
 
-TextCursor TextCursorState() { return cursor; }
+TextCursor TextMemoryCursor() { return cursor; }
 
 uint8_t* MachineTextMemory() { return textMemory; }
 

@@ -2,29 +2,34 @@
 // found, converted with the chosen lookup and kept as shown. After every
 // refresh the output must be exactly the frame buffer through the colours,
 // whatever the frame did meanwhile.
-#include "platform/sdl/frame_changes.h"
+#include "platform/common/frame_changes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
 #include "platform/common/dac.h"
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
+
+// The path's name in a failure's message.
+void PrintTo(VectorLevel level, std::ostream* out) { *out << "level " << static_cast<int>(level); }
 
 namespace {
 
 struct Display {
+  VectorLevel level;
   int width, height, scale;
   std::unique_ptr<ColourTable> table = std::make_unique<ColourTable>();
   std::vector<uint8_t> frame, shown;
   std::vector<uint32_t> output;
 
-  Display(int w, int h, int s)
-      : width(w), height(h), scale(s), frame(static_cast<size_t>(w) * h),
+  Display(VectorLevel l, int w, int h, int s)
+      : level(l), width(w), height(h), scale(s), frame(static_cast<size_t>(w) * h),
         shown(frame.size()), output(frame.size() * static_cast<size_t>(s) * s) {
     Dac dac;
     DacReset(dac);
@@ -41,7 +46,7 @@ struct Display {
 
   void Convert(int first, int last) {
     ConvertRows(frame.data(), width, height, first, last, *table,
-                ChooseLookup(frame.data(), width, first, last),
+                ChooseLookup(level, frame.data(), width, first, last),
                 {0, 0, width * scale, height * scale, scale}, nullptr,
                 reinterpret_cast<uint8_t*>(output.data()),
                 static_cast<size_t>(width) * scale * 4, shown.data());
@@ -82,7 +87,17 @@ void Scroll(std::vector<uint8_t>& frame, int width, int height, int dx, int dy,
   }
 }
 
-TEST(FrameChanges, ScriptedStepsConvertExactlyTheChangedBand) {
+// Every path the display may take: the vector lookup, AVX2 (a processor
+// without AVX-512), the tables alone (one with neither). A path beyond this
+// processor is skipped.
+class FrameChanges : public testing::TestWithParam<VectorLevel> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > ProcessorVectorLevel()) GTEST_SKIP() << "this processor lacks the path";
+  }
+};
+
+TEST_P(FrameChanges, ScriptedStepsConvertExactlyTheChangedBand) {
   struct Step {
     const char* what;
     int row, column;   // a pixel to change, or row -1 for none
@@ -96,7 +111,7 @@ TEST(FrameChanges, ScriptedStepsConvertExactlyTheChangedBand) {
       {"a middle row", 20, 64, true, 20, 20},
       {"nothing again", -1, 0, false, 0, -1},
   };
-  Display display(200, 48, 1);
+  Display display(GetParam(), 200, 48, 1);
   std::mt19937 random(3);
   for (auto& pixel : display.frame) pixel = static_cast<uint8_t>(random());
   display.Convert(0, display.height - 1);
@@ -125,15 +140,16 @@ TEST(FrameChanges, ScriptedStepsConvertExactlyTheChangedBand) {
 
 // Random steps of every kind the game makes (scrolls, a sprite moved, a
 // fill, nothing) on tiles and on noise, at 1x and 2x, widths with and
-// without a tail after the last 64-pixel block.
-TEST(FrameChanges, RandomStepsAlwaysLeaveTheWindowShowingTheFrame) {
+// without a tail after the last block of 64 (and of 8 and 4).
+TEST_P(FrameChanges, RandomStepsAlwaysLeaveTheWindowShowingTheFrame) {
   struct Shape {
     int width, height, scale;
   };
-  for (const Shape shape : {Shape{160, 40, 1}, Shape{131, 23, 1}, Shape{96, 30, 2}}) {
+  for (const Shape shape :
+       {Shape{160, 40, 1}, Shape{131, 23, 1}, Shape{96, 30, 2}, Shape{97, 21, 2}}) {
     SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height << " at "
                                     << shape.scale << "x");
-    Display display(shape.width, shape.height, shape.scale);
+    Display display(GetParam(), shape.width, shape.height, shape.scale);
     std::mt19937 random(static_cast<uint32_t>(shape.width));
     for (int step = 0; step < 150; ++step) {
       auto& frame = display.frame;
@@ -169,5 +185,20 @@ TEST(FrameChanges, RandomStepsAlwaysLeaveTheWindowShowingTheFrame) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, FrameChanges,
+                         testing::Values(VectorLevel::kAvx512, VectorLevel::kAvx2,
+                                         VectorLevel::kNone),
+                         [](const testing::TestParamInfo<VectorLevel>& path) {
+                           switch (path.param) {
+                             case VectorLevel::kAvx512:
+                               return "Avx512";
+                             case VectorLevel::kAvx2:
+                               return "Avx2";
+                             case VectorLevel::kNone:
+                               break;
+                           }
+                           return "Tables";
+                         });
 
 }  // namespace

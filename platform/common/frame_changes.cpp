@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_changes.h"
+#include "platform/common/frame_changes.h"
 
 #include <cstddef>
 #include <cstring>

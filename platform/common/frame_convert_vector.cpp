@@ -1,8 +1,8 @@
-#include "platform/sdl/frame_convert_vector.h"
+#include "platform/common/frame_convert_vector.h"
 
 #include <cstring>
 
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

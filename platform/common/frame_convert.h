@@ -35,16 +35,35 @@ void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single
 void BuildLookupTables(ColourTable& table);
 
 // How the indices are looked up. kVector does 64 pixels at a time with the
-// planes in registers (AVX-512 VBMI) and costs the same for any picture; the
-// pair table beats the plain one only when the frame has few distinct pairs.
-enum class Lookup : uint8_t { kSingle, kPairs, kVector };
+// planes in registers (AVX-512 VBMI) and costs the same for any picture;
+// kAvx2 is the plain table read into 256-bit vectors, eight pixels per store
+// (AVX2); the pair table beats the plain one only when the frame has few
+// distinct pairs.
+enum class Lookup : uint8_t { kSingle, kPairs, kVector, kAvx2 };
 
-// Whether this processor has the vector lookup.
-bool VectorLookupAvailable();
+// The vector instructions the lookups may use, fewest first: kAvx512 allows
+// kVector and kAvx2, kAvx2 allows kAvx2, kNone the tables only.
+enum class VectorLevel : uint8_t { kNone, kAvx2, kAvx512 };
 
-// The lookup for rows firstRow to lastRow of a frame: kVector where the
-// processor has it, else ChooseTableLookup.
+// What this processor has.
+VectorLevel ProcessorVectorLevel();
+// What the display uses: the processor's level, lowered by the environment
+// variable ECHO_MAZE_VECTOR (read once), a test aid that lets this processor
+// run as one without AVX-512 ("avx2") or without either ("none").
+VectorLevel UsableVectorLevel();
+// The level a value of ECHO_MAZE_VECTOR gives on a processor of level
+// processor: "avx512", "avx2" and "none" lower it (never raise it), null or
+// empty keep it. False, with level set to processor, for any other value.
+bool VectorLevelFromSwitch(const char* value, VectorLevel processor, VectorLevel& level);
+// Whether this processor can run lookup (the tables run everywhere).
+bool LookupAvailable(Lookup lookup);
+
+// The lookup for rows firstRow to lastRow of a frame: kVector where level
+// allows it, else ChooseTableLookup, with kAvx2 in place of kSingle where
+// level allows that (never beyond the processor's own level). The first form
+// uses UsableVectorLevel.
 Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow);
+Lookup ChooseLookup(VectorLevel level, const uint8_t* frame, int width, int firstRow, int lastRow);
 // kPairs or kSingle, from a sample of the rows' pixel pairs: kSingle when the
 // part of the pair table in use would take more than three quarters of
 // cacheBytes (the processor's second-level cache), where its lookups miss.

@@ -1,4 +1,4 @@
-#include "platform/sdl/square_wave.h"
+#include "platform/common/square_wave.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,6 +8,9 @@
 
 struct ColourTable;
 
+// Whether this processor has the vector lookup.
+bool VectorLookupAvailable();
+
 // Looks up rows firstRow to lastRow of a frame width pixels wide into the
 // output at origin (the picture's top-left pixel, rows pitch bytes apart),
 // every pixel scale (1 or 2) times side by side and every row scale times;

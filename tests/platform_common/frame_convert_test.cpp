@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "machine/dac_colour.h"
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
 
 namespace {
 
@@ -50,7 +50,9 @@ struct ConvertCase {
   int firstRow, lastRow;   // the band converted
 };
 
-constexpr Lookup kLookups[] = {Lookup::kSingle, Lookup::kPairs, Lookup::kVector};
+// Every lookup; one the processor lacks runs as the plain table (ConvertRows
+// falls back), so its cases then check that fallback.
+constexpr Lookup kLookups[] = {Lookup::kSingle, Lookup::kPairs, Lookup::kVector, Lookup::kAvx2};
 
 TEST(FrameConvert, EveryOutputPixelShowsItsNearestSourcePixelAndNothingElseIsTouched) {
   const ConvertCase cases[] = {
@@ -68,6 +70,8 @@ TEST(FrameConvert, EveryOutputPixelShowsItsNearestSourcePixelAndNothingElseIsTou
       {200, 7, 200, 7, 0, 6},           // 1x, 64-pixel blocks and a tail
       {130, 5, 260, 10, 1, 3},          // 2x, 64-pixel blocks and a tail
       {63, 3, 126, 6, 0, 2},            // 2x, narrower than one block
+      {7, 5, 7, 5, 0, 4},               // 1x, narrower than eight pixels
+      {3, 4, 6, 8, 0, 3},               // 2x, narrower than four pixels
   };
   for (const ConvertCase& c : cases) {
     for (const Lookup lookup : kLookups) {
@@ -195,8 +199,72 @@ TEST(FrameConvert, TheTableLookupFollowsTheVarietyOfTheFramesPairs) {
         << (c.frame == &noise ? "noise" : c.frame == &tiles ? "tiles" : "mixed") << " rows "
         << c.firstRow << "-" << c.lastRow << " cache " << c.cacheBytes;
   }
-  EXPECT_EQ(ChooseLookup(noise.data(), width, 0, height - 1) == Lookup::kVector,
-            VectorLookupAvailable());
+}
+
+// Each vector level takes its own lookup where the table choice would not
+// take the pair table, never one beyond the processor, and the tiles keep
+// the pair table below AVX-512.
+TEST(FrameConvert, TheLookupFollowsTheVectorLevelAndNeverPassesTheProcessor) {
+  const int width = 640, height = 48;
+  std::vector<uint8_t> tiles(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < tiles.size(); ++i) tiles[i] = static_cast<uint8_t>(i % 7);
+  struct LevelCase {
+    VectorLevel level;
+    Lookup onTiles;
+  };
+  const LevelCase cases[] = {
+      {VectorLevel::kAvx512, Lookup::kVector},
+      {VectorLevel::kAvx2, Lookup::kPairs},
+      {VectorLevel::kNone, Lookup::kPairs},
+  };
+  const VectorLevel processor = ProcessorVectorLevel();
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << static_cast<int>(c.level));
+    const Lookup lookup = ChooseLookup(c.level, tiles.data(), width, 0, height - 1);
+    EXPECT_TRUE(LookupAvailable(lookup));
+    if (c.level <= processor) {
+      EXPECT_EQ(lookup, c.onTiles);
+    }
+  }
+  // The table choice's plain table is read with AVX2 where the level has it.
+  auto noise = RandomFrame(width, height, 9);
+  const Lookup table =
+      ChooseTableLookup(noise.data(), width, 0, height - 1, SecondLevelCacheBytes());
+  if (table == Lookup::kSingle && processor >= VectorLevel::kAvx2) {
+    EXPECT_EQ(ChooseLookup(VectorLevel::kAvx2, noise.data(), width, 0, height - 1),
+              Lookup::kAvx2);
+  }
+  EXPECT_EQ(ChooseLookup(VectorLevel::kNone, noise.data(), width, 0, height - 1), table);
+  EXPECT_EQ(LookupAvailable(Lookup::kVector), processor == VectorLevel::kAvx512);
+  EXPECT_EQ(LookupAvailable(Lookup::kAvx2), processor >= VectorLevel::kAvx2);
+  EXPECT_LE(UsableVectorLevel(), processor);
+}
+
+// The switch's values lower the processor's level and never raise it;
+// anything else is refused and leaves it.
+TEST(FrameConvert, TheVectorSwitchLowersTheLevelAndRefusesOtherValues) {
+  using L = VectorLevel;
+  struct SwitchCase {
+    const char* value;
+    L processor;
+    bool understood;
+    L expected;
+  };
+  const SwitchCase cases[] = {
+      {nullptr, L::kAvx512, true, L::kAvx512}, {"", L::kAvx2, true, L::kAvx2},
+      {"avx512", L::kAvx512, true, L::kAvx512}, {"avx2", L::kAvx512, true, L::kAvx2},
+      {"none", L::kAvx512, true, L::kNone},     {"none", L::kAvx2, true, L::kNone},
+      {"avx2", L::kNone, true, L::kNone},       {"avx512", L::kAvx2, true, L::kAvx2},
+      {"AVX2", L::kAvx512, false, L::kAvx512},  {"1", L::kAvx512, false, L::kAvx512},
+      {"avx2 ", L::kAvx2, false, L::kAvx2},
+  };
+  for (const SwitchCase& c : cases) {
+    L level = L::kNone;
+    EXPECT_EQ(VectorLevelFromSwitch(c.value, c.processor, level), c.understood)
+        << (c.value == nullptr ? "(unset)" : c.value);
+    EXPECT_EQ(level, c.expected) << (c.value == nullptr ? "(unset)" : c.value) << " on level "
+                                 << static_cast<int>(c.processor);
+  }
 }
 
 TEST(FrameConvert, TheLayoutIsTheLargestWholeScaleCentredOrTheLargestPictureOfTheSameAspect) {

@@ -1,4 +1,4 @@
-#include "platform/sdl/screenshot.h"
+#include "platform/common/screenshot.h"
 
 #include <fcntl.h>
 #include <png.h>

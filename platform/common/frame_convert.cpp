@@ -1,12 +1,19 @@
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/common/dac.h"
-#include "platform/common/dac_colour.h"
-#include "platform/sdl/frame_convert_vector.h"
+#include "machine/dac_colour.h"
+#include "platform/common/frame_convert_avx2.h"
+#include "platform/common/frame_convert_vector.h"
 
 void BuildColourTable(const Dac& dac, const PixelLayout& layout, uint32_t single[256]) {
   for (int i = 0; i < 256; ++i) {
@@ -80,22 +87,68 @@ size_t SecondLevelCacheBytes() {
 
 namespace {
 
+#if defined(__SSE2__)
+
+// Four colours as the four pixels of a 128-bit vector, put together in
+// registers (pixels put together in memory and read back as one wide value
+// wait for each store to land).
+inline __m128i LookUpFour(const uint8_t* source, const uint32_t* single) {
+  auto colour = [single](uint8_t index) {
+    return _mm_cvtsi32_si128(static_cast<int>(single[index]));
+  };
+  const __m128i low = _mm_unpacklo_epi32(colour(source[0]), colour(source[1]));
+  const __m128i high = _mm_unpacklo_epi32(colour(source[2]), colour(source[3]));
+  return _mm_unpacklo_epi64(low, high);
+}
+
+// Two doubled colours, as the four pixels of a 128-bit vector.
+inline __m128i LookUpTwoDoubled(const uint8_t* source, const uint64_t* doubled) {
+  const __m128d first =
+      _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(doubled + source[0])));
+  return _mm_castpd_si128(_mm_loadh_pd(first, reinterpret_cast<const double*>(doubled + source[1])));
+}
+
 void ConvertLineSingle(const uint8_t* source, int count, const ColourTable& table,
                        uint32_t* target) {
-  const uint32_t* single = table.single;
-  auto two = [single](uint64_t v, int shift) {
-    return uint64_t{single[(v >> shift) & 0xFF]} |
-           (uint64_t{single[(v >> (shift + 8)) & 0xFF]} << 32);
-  };
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t v;
-    std::memcpy(&v, source + i, 8);
-    const uint64_t p[4] = {two(v, 0), two(v, 16), two(v, 32), two(v, 48)};
-    std::memcpy(target + i, p, sizeof p);
+  for (; i + 4 <= count; i += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), LookUpFour(source + i, table.single));
   }
-  for (; i < count; ++i) target[i] = single[source[i]];
+  for (; i < count; ++i) target[i] = table.single[source[i]];
 }
+
+// Both output lines at once: writing the line below from the same registers
+// costs less than copying the line just written.
+void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, uint32_t* target,
+                   uint32_t* below) {
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const __m128i pixels = LookUpTwoDoubled(source + i, table.doubled);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 2 * i), pixels);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(below + 2 * i), pixels);
+  }
+  for (; i < count; ++i) {
+    std::memcpy(target + 2 * i, &table.doubled[source[i]], 8);
+    std::memcpy(below + 2 * i, &table.doubled[source[i]], 8);
+  }
+}
+
+#else
+
+void ConvertLineSingle(const uint8_t* source, int count, const ColourTable& table,
+                       uint32_t* target) {
+  for (int i = 0; i < count; ++i) target[i] = table.single[source[i]];
+}
+
+void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, uint32_t* target,
+                   uint32_t* below) {
+  for (int i = 0; i < count; ++i) {
+    std::memcpy(target + 2 * i, &table.doubled[source[i]], 8);
+    std::memcpy(below + 2 * i, &table.doubled[source[i]], 8);
+  }
+}
+
+#endif
 
 // Two pixels per lookup and per 64-bit store.
 void ConvertLinePairs(const uint8_t* source, int count, const ColourTable& table,
@@ -116,40 +169,96 @@ void ConvertLinePairs(const uint8_t* source, int count, const ColourTable& table
   for (; i < count; ++i) target[i] = table.single[source[i]];
 }
 
-void ConvertLine2x(const uint8_t* source, int count, const ColourTable& table, uint32_t* target) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    uint64_t p[4] = {table.doubled[source[i]], table.doubled[source[i + 1]],
-                     table.doubled[source[i + 2]], table.doubled[source[i + 3]]};
-    std::memcpy(target + 2 * i, p, sizeof p);
-  }
-  for (; i < count; ++i) std::memcpy(target + 2 * i, &table.doubled[source[i]], 8);
-}
-
-// One source row into one output line; keep gets the row too.
+// One source row into the scale output lines from line on, pitch bytes
+// apart; keep gets the row too.
 void ConvertLineScaled(const uint8_t* source, int count, int scale, const ColourTable& table,
-                       Lookup lookup, uint32_t* target, uint8_t* keep) {
+                       Lookup lookup, uint8_t* line, size_t pitch, uint8_t* keep) {
+  auto* target = reinterpret_cast<uint32_t*>(line);
+  int written = 1;  // the output lines written by the lookup
   if (scale == 1 && lookup == Lookup::kPairs) {
     ConvertLinePairs(source, count, table, target);
   } else if (scale == 1) {
     ConvertLineSingle(source, count, table, target);
   } else if (scale == 2) {
-    ConvertLine2x(source, count, table, target);
+    ConvertLine2x(source, count, table, target, reinterpret_cast<uint32_t*>(line + pitch));
+    written = 2;
   } else {
     for (int i = 0; i < count; ++i) {
       uint32_t p = table.single[source[i]];
       for (int k = 0; k < scale; ++k) *target++ = p;
     }
   }
+  const size_t lineBytes = size_t{4} * static_cast<size_t>(count) * static_cast<size_t>(scale);
+  for (int k = written; k < scale; ++k) std::memcpy(line + k * pitch, line, lineBytes);
   // The row was just read: copying it now costs little.
   if (keep != nullptr) std::memcpy(keep, source, static_cast<size_t>(count));
 }
 
 }  // namespace
 
+VectorLevel ProcessorVectorLevel() {
+  if (VectorLookupAvailable()) return VectorLevel::kAvx512;
+  return Avx2LookupAvailable() ? VectorLevel::kAvx2 : VectorLevel::kNone;
+}
+
+bool VectorLevelFromSwitch(const char* value, VectorLevel processor, VectorLevel& level) {
+  level = processor;
+  if (value == nullptr || *value == '\0') return true;
+  VectorLevel cap;
+  if (std::strcmp(value, "avx512") == 0) {
+    cap = VectorLevel::kAvx512;
+  } else if (std::strcmp(value, "avx2") == 0) {
+    cap = VectorLevel::kAvx2;
+  } else if (std::strcmp(value, "none") == 0) {
+    cap = VectorLevel::kNone;
+  } else {
+    return false;
+  }
+  if (cap < processor) level = cap;
+  return true;
+}
+
+VectorLevel UsableVectorLevel() {
+  static const VectorLevel usable = [] {
+    const char* value = std::getenv("ECHO_MAZE_VECTOR");
+    VectorLevel level;
+    if (!VectorLevelFromSwitch(value, ProcessorVectorLevel(), level)) {
+      std::fprintf(stderr,
+                   "ECHO_MAZE_VECTOR=%s is not avx512, avx2 or none: the processor's own "
+                   "lookups are used\n",
+                   value);
+    }
+    return level;
+  }();
+  return usable;
+}
+
+bool LookupAvailable(Lookup lookup) {
+  switch (lookup) {
+    case Lookup::kVector:
+      return ProcessorVectorLevel() >= VectorLevel::kAvx512;
+    case Lookup::kAvx2:
+      return ProcessorVectorLevel() >= VectorLevel::kAvx2;
+    case Lookup::kSingle:
+    case Lookup::kPairs:
+      break;
+  }
+  return true;
+}
+
 Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow) {
-  if (VectorLookupAvailable()) return Lookup::kVector;
-  return ChooseTableLookup(frame, width, firstRow, lastRow, SecondLevelCacheBytes());
+  return ChooseLookup(UsableVectorLevel(), frame, width, firstRow, lastRow);
+}
+
+Lookup ChooseLookup(VectorLevel level, const uint8_t* frame, int width, int firstRow,
+                    int lastRow) {
+  // Never beyond what the processor has, whoever asks.
+  if (level > ProcessorVectorLevel()) level = ProcessorVectorLevel();
+  if (level == VectorLevel::kAvx512) return Lookup::kVector;
+  const Lookup table = ChooseTableLookup(frame, width, firstRow, lastRow, SecondLevelCacheBytes());
+  // With AVX2 the plain table is read into wide vectors; the pair table,
+  // where it is chosen, stays the faster (AVX2 stores measured no gain on it).
+  return level == VectorLevel::kAvx2 && table == Lookup::kSingle ? Lookup::kAvx2 : table;
 }
 
 Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow,
@@ -211,7 +320,7 @@ void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int fi
                  int lastRow, const ColourTable& table, Lookup lookup, const ScaleLayout& layout,
                  const int* columnMap, uint8_t* output, size_t pitch, uint8_t* keep) {
   if (firstRow > lastRow) return;
-  if (lookup == Lookup::kVector && !VectorLookupAvailable()) lookup = Lookup::kSingle;
+  if (!LookupAvailable(lookup)) lookup = Lookup::kSingle;
   // Scaled down or not shown at all, not every source row is converted, but
   // every one is kept.
   if (keep != nullptr && layout.scale <= 0) {
@@ -221,19 +330,18 @@ void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int fi
   }
   if (layout.width <= 0) return;
   uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;
-  if (lookup == Lookup::kVector && (layout.scale == 1 || layout.scale == 2)) {
-    ConvertRowsVector(frame, sourceWidth, firstRow, lastRow, table, layout.scale, origin, pitch,
-                      keep);
+  if ((lookup == Lookup::kVector || lookup == Lookup::kAvx2) &&
+      (layout.scale == 1 || layout.scale == 2)) {
+    auto* convert = lookup == Lookup::kVector ? ConvertRowsVector : ConvertRowsAvx2;
+    convert(frame, sourceWidth, firstRow, lastRow, table, layout.scale, origin, pitch, keep);
     return;
   }
   if (layout.scale > 0) {
-    const size_t lineBytes = size_t{4} * layout.width;
     for (int row = firstRow; row <= lastRow; ++row) {
       uint8_t* line = origin + static_cast<size_t>(row) * layout.scale * pitch;
       const size_t at = static_cast<size_t>(row) * sourceWidth;
-      ConvertLineScaled(frame + at, sourceWidth, layout.scale, table, lookup,
-                        reinterpret_cast<uint32_t*>(line), keep == nullptr ? nullptr : keep + at);
-      for (int k = 1; k < layout.scale; ++k) std::memcpy(line + k * pitch, line, lineBytes);
+      ConvertLineScaled(frame + at, sourceWidth, layout.scale, table, lookup, line, pitch,
+                        keep == nullptr ? nullptr : keep + at);
     }
     return;
   }

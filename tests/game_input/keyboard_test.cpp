@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "display_fixture.h"
+#include "tests/game_display/display_fixture.h"
 #include "game/input/keyboard.h"
 #include "shared/retrace.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/text_scale.h"
+#include "platform/common/text_scale.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "platform/sdl/square_wave.h"
+#include "platform/common/square_wave.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/common/timer_tone.h"
+#include "machine/timer_tone.h"
 
 namespace {
 

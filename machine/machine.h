@@ -3,9 +3,12 @@
 // On DOS the programs drove the hardware themselves: the VESA frame buffer,
 // the VGA DAC and retrace port, the keyboard interrupt, the PC speaker, the
 // BIOS tick count and text memory. Here each of those is one small operation
-// that a backend provides: platform/sdl (the game on a desktop), platform/term
-// (setup in a terminal) and platform/sim (a deterministic virtual machine for
-// tests and headless runs). The logic calls nothing else of the machine.
+// that every machine provides: platform/sdl (the game and setup on a
+// desktop), platform/term (setup in a terminal), platform/web (the game and
+// setup in a web browser) and platform/sim (a deterministic virtual machine
+// for tests and headless runs). The logic calls nothing else of the machine;
+// this folder, machine/, also holds the constants and rules both sides share,
+// and includes nothing of the project.
 //
 // One thread runs the logic. "Interrupts" (key bytes for the installed
 // keyboard handler) are delivered only at the points where the program waits:
@@ -87,7 +90,7 @@ uint16_t MachineReadKey();
 
 // Starts a continuous tone for frequency Hz as the PC timer plays it: the
 // divisor is 1193046 div frequency (at most 65535) and the tone heard is
-// 1193182 / divisor Hz (platform/common/timer_tone.h); 0 switches the speaker
+// 1193182 / divisor Hz (machine/timer_tone.h); 0 switches the speaker
 // off.
 void MachineSpeakerOn(uint16_t frequency);
 void MachineSpeakerOff();

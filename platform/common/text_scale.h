@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/sdl/frame_convert.h"
+#include "platform/common/frame_convert.h"
 
 // Writes the layout's rectangle of output (rows pitch bytes apart); the rest
 // is left as it is. Each pixel's channels go where pixelLayout puts them.

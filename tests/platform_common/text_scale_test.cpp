@@ -1,7 +1,7 @@
 // The text picture into the window's pixels: whole-number scales pixel for
 // pixel, a smaller window to the nearest source pixel, the channels where
 // the window's format wants them.
-#include "platform/sdl/text_scale.h"
+#include "platform/common/text_scale.h"
 
 #include <gtest/gtest.h>
 

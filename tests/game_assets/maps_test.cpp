@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display_fixture.h"
+#include "tests/game_display/display_fixture.h"
 #include "game/assets/maps.h"
 #include "game/display/screen.h"
 #include "game/play/loading_screen.h"

@@ -1,0 +1,9 @@
+#include "shared/video_modes.h"
+
+#include <cstdio>
+
+void FormatUnknownModeLine(uint16_t modeNumber, char* line, size_t size) {
+  if (size == 0) return;
+  std::snprintf(line, size, "Unknown screen mode 0x%X: choose a resolution in setup.",
+                static_cast<unsigned>(modeNumber));
+}
