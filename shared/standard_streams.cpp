@@ -20,7 +20,7 @@ void NoteOutputFailure() {
   const int error = errno;
   if (flushed && !std::ferror(stdout)) return;
   if (flushed) {
-    std::fprintf(stderr, "%s: the standard output could not be written whole\n", programName);
+    std::fprintf(stderr, "%s: cannot write the standard output\n", programName);
   } else {
     std::fprintf(stderr, "%s: cannot write the standard output: %s\n", programName,
                  std::strerror(error));
