@@ -240,6 +240,22 @@ int Rename(const char* from, const char* to) {
 
 int Unlink(const char* name) { return Erase(name) ? 0 : Fail(ENOENT); }
 
+int Link(const char* from, const char* to) {
+  std::shared_ptr<Node> node = Find(from);
+  if (node == nullptr) return Fail(ENOENT);
+  if (Find(to) != nullptr) return Fail(EEXIST);
+  Put(to, node);
+  return 0;
+}
+
+int RenameNoReplace(const char* from, const char* to) {
+  if (Find(to) != nullptr) return Fail(EEXIST);
+  return Rename(from, to);
+}
+
+// One process: every lock is granted.
+int Lock(int fd, int) { return Descriptor(fd) == nullptr ? Fail(EBADF) : 0; }
+
 int Access(const char* name, int mode) {
   std::shared_ptr<Node> node = Find(name);
   if (node == nullptr) return Fail(ENOENT);
@@ -269,7 +285,8 @@ void CloseDirectory(void* directory) { delete static_cast<Listing*>(directory); 
 
 constexpr FileCalls kMemory = {
     Stat,  Stat, Open,   Fstat,  Read,   Write,         Seek,     Close,
-    Sync,  ChangeMode, Rename, Unlink, Access, OpenDirectory, NextName, CloseDirectory,
+    Sync,  ChangeMode, Rename, Unlink, Link, RenameNoReplace, Lock, Access, OpenDirectory,
+    NextName, CloseDirectory,
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev 
 package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool
                x11-utils x11-apps python3 clang libclang-rt-dev openbox lintian
-               desktop-file-utils appstream man-db "${package_packages[@]}")
+               desktop-file-utils appstream man-db dosfstools fusefat "${package_packages[@]}")
 
 web_packages=(emscripten nodejs)
 web_test_packages=(chromium nodejs)

@@ -6,7 +6,13 @@
 // answered without a display or a terminal.
 // Every other argument is handed on; the exit code is the chosen program's
 // own.
+//
+// Only Echo Maze's own machines are ever started: in the build tree those
+// beside the launcher, once installed those in libexec/echo-maze of the same
+// prefix. Never one found by PATH or in bin/, where another package's program
+// of the same generic name may be.
 #include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +20,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "shared/standard_streams.h"
 
 namespace {
 
@@ -29,15 +37,23 @@ std::string OwnFolder() {
   return path;
 }
 
-// Beside the launcher in the build tree; in libexec once installed.
-std::string FindProgram(const std::string& name) {
+bool SameFolder(const std::string& a, const char* b) {
+  char first[PATH_MAX];
+  char second[PATH_MAX];
+  return realpath(a.c_str(), first) != nullptr && realpath(b, second) != nullptr &&
+         std::strcmp(first, second) == 0;
+}
+
+// The one folder the machines may come from.
+std::string MachineFolder() {
   const std::string folder = OwnFolder();
-  for (const char* place : {"/", "/../libexec/echo-maze/"}) {
-    std::string candidate = folder;
-    candidate.append(place).append(name);
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
+  if (SameFolder(folder, ECHO_BUILD_FOLDER)) return folder;
+  return folder + "/" + ECHO_MACHINES_FROM_BIN;
+}
+
+std::string FindProgram(const std::string& name) {
+  const std::string candidate = MachineFolder() + "/" + name;
+  return access(candidate.c_str(), X_OK) == 0 ? candidate : "";
 }
 
 // word is the long option name, or a start of it as getopt_long takes one
@@ -57,6 +73,7 @@ const char* OwnName(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartStandardStreams("echo-maze-setup");
   const char* self = OwnName(argc > 0 ? argv[0] : nullptr);
   bool window = !isatty(STDIN_FILENO);
   bool onlyPrints = false;
@@ -89,7 +106,8 @@ int main(int argc, char** argv) {
     program = FindProgram(name);
   }
   if (program.empty()) {
-    std::fprintf(stderr, "%s: %s is not installed beside this program\n", self, name);
+    std::fprintf(stderr, "%s: %s is not installed in %s\n", self, name,
+                 MachineFolder().c_str());
     return 1;
   }
   // The programs name themselves echo-maze-setup in their messages.

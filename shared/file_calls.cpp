@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -13,6 +15,17 @@ int KernelLstat(const char* name, struct stat* status) { return lstat(name, stat
 int KernelOpen(const char* name, int flags, mode_t mode) { return open(name, flags, mode); }
 int KernelFstat(int fd, struct stat* status) { return fstat(fd, status); }
 int KernelAccess(const char* name, int mode) { return faccessat(AT_FDCWD, name, mode, AT_EACCESS); }
+int KernelRenameNoReplace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+  (void)from;
+  (void)to;
+  errno = ENOSYS;
+  return -1;
+#else
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
+}
+int KernelLock(int fd, int operation) { return flock(fd, operation); }
 void* KernelOpenDirectory() { return opendir("."); }
 
 const char* KernelNextName(void* directory) {
@@ -24,8 +37,8 @@ void KernelCloseDirectory(void* directory) { closedir(static_cast<DIR*>(director
 
 constexpr FileCalls kKernel = {
     KernelStat, KernelLstat, KernelOpen, KernelFstat, read,   write,  lseek, close,
-    fsync,      fchmod,      rename,     unlink,      KernelAccess, KernelOpenDirectory,
-    KernelNextName, KernelCloseDirectory,
+    fsync,      fchmod,      rename,     unlink,      link,   KernelRenameNoReplace,
+    KernelLock, KernelAccess, KernelOpenDirectory, KernelNextName, KernelCloseDirectory,
 };
 
 const FileCalls* current = &kKernel;

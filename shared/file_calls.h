@@ -21,6 +21,11 @@ struct FileCalls {
   int (*fchmod)(int fd, mode_t mode);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* name);
+  int (*link)(const char* from, const char* to);
+  // renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE)
+  int (*renameNoReplace)(const char* from, const char* to);
+  // flock(fd, operation)
+  int (*lock)(int fd, int operation);
   // faccessat(AT_FDCWD, name, mode, AT_EACCESS)
   int (*access)(const char* name, int mode);
   // The names in the current directory, one by one: open, then next until

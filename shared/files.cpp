@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "shared/file_calls.h"
+#include "shared/files_temp.h"
 #include "shared/run_time_error.h"
 
 namespace {
@@ -47,72 +46,11 @@ bool IsReadOnly(const char* name, const struct stat& status) {
   return true;
 }
 
-// Creates ".name.XXXXXX" beside name with O_EXCL, so that the kernel applies
-// the umask and the directory's default ACL to mode, as for any new file.
-int CreateTempFile(char* tempName, size_t tempBytes, const char* name, mode_t mode) {
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    uint64_t bits = 0;
-    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-      struct timespec now;
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      bits = static_cast<uint64_t>(now.tv_nsec) * 2654435761u ^ static_cast<uint64_t>(getpid()) ^
-             static_cast<uint64_t>(attempt);
-    }
-    char suffix[7];
-    for (int i = 0; i < 6; ++i) {
-      suffix[i] = kLetters[bits % (sizeof kLetters - 1)];
-      bits /= sizeof kLetters - 1;
-    }
-    suffix[6] = '\0';
-    std::snprintf(tempName, tempBytes, ".%s.%s", name, suffix);
-    const int fd =
-        System().open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 // The temporary file of a write in progress, removed when the program stops
 // before the write is complete.
-char pendingTemp[kFileNameBytes + 16];
+char pendingTemp[kFileNameBytes + 24];
 
 void ForgetPendingTemp() { pendingTemp[0] = '\0'; }
-
-// A write cut short by a kill leaves its temporary file (".name.XXXXXX")
-// behind. The next write of the same file clears such leftovers; only those a
-// minute old or more, so that a write in progress elsewhere is never touched.
-// Leftovers come from an earlier run, and this run removes its own on every
-// failure, so each name is swept once per run (the programs write a handful
-// of names).
-void RemoveStaleTempFiles(const char* name) {
-  constexpr time_t kStaleSeconds = 60;
-  constexpr int kSweptNames = 16;
-  static char swept[kSweptNames][kFileNameBytes];
-  static int sweptCount = 0;
-  for (int i = 0; i < sweptCount; ++i) {
-    if (strcasecmp(swept[i], name) == 0) return;
-  }
-  if (sweptCount < kSweptNames) CopyName(swept[sweptCount++], kFileNameBytes, name);
-  const size_t length = std::strlen(name);
-  const FileCalls& calls = System();
-  void* directory = calls.openDirectory();
-  if (directory == nullptr) return;
-  const time_t now = std::time(nullptr);
-  while (const char* entryName = calls.nextName(directory)) {
-    if (entryName[0] != '.' || std::strlen(entryName) != length + 8 ||
-        strncasecmp(entryName + 1, name, length) != 0 || entryName[length + 1] != '.') {
-      continue;
-    }
-    struct stat status;
-    if (System().lstat(entryName, &status) == 0 && S_ISREG(status.st_mode) &&
-        now - status.st_mtime >= kStaleSeconds) {
-      System().unlink(entryName);
-    }
-  }
-  calls.closeDirectory(directory);
-}
 
 [[noreturn]] void StopWriting(OutFile& file, int dosError) {
   if (file.fd >= 0) {
@@ -227,6 +165,43 @@ bool OpenForReading(InFile& file, const char* name) {
   file.bufferNext = 0;
   file.bufferEnd = 0;
   return true;
+}
+
+WholeFile ReadWholeFile(const char* path, char* buffer, size_t bufferBytes, size_t& length) {
+  length = 0;
+  struct stat status;
+  if (System().stat(path, &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? WholeFile::kMissing : WholeFile::kFailed;
+  }
+  if (!S_ISREG(status.st_mode)) return WholeFile::kMissing;
+  // As for the game's files: the open does not wait, in case the name was
+  // swapped for a FIFO after the look.
+  const int fd = System().open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return WholeFile::kFailed;
+  WholeFile result = WholeFile::kRead;
+  if (System().fstat(fd, &status) != 0) {
+    result = WholeFile::kFailed;
+  } else if (!S_ISREG(status.st_mode)) {
+    result = WholeFile::kMissing;
+  } else if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > bufferBytes) {
+    result = WholeFile::kTooLarge;
+  }
+  // Read to the end, one byte past the buffer to see a file that grew.
+  while (result == WholeFile::kRead) {
+    char probe;
+    char* target = length < bufferBytes ? buffer + length : &probe;
+    const size_t room = length < bufferBytes ? bufferBytes - length : 1;
+    const ssize_t got = System().read(fd, target, room);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) result = WholeFile::kFailed;
+    else if (got == 0) break;
+    else if (target == &probe) result = WholeFile::kTooLarge;
+    else length += static_cast<size_t>(got);
+  }
+  const int saved = errno;
+  System().close(fd);
+  errno = saved;
+  return result;
 }
 
 namespace {
@@ -351,9 +326,8 @@ void CreateOutFile(OutFile& file, const char* name) {
     CopyName(file.name, sizeof file.name, name);
   }
 
-  RemoveStaleTempFiles(file.name);
   const int fd =
-      CreateTempFile(file.tempName, sizeof file.tempName, file.name, replacing ? 0600 : 0666);
+      CreateTempFile(file.name, replacing ? 0600 : 0666, file.tempName, sizeof file.tempName);
   if (fd < 0) {
     file.pendingError = DosErrorForOpen(errno);
     file.tempName[0] = '\0';
@@ -389,12 +363,16 @@ void WriteWord(OutFile& file, uint16_t value) {
 void CloseOutFile(OutFile& file) {
   if (file.pendingError != 0) StopWriting(file, file.pendingError);
   if (System().fsync(file.fd) != 0 && errno != EINVAL) StopWriting(file, DosErrorForWrite(errno));
-  int result = System().close(file.fd);
-  file.fd = -1;
-  if (result != 0 && errno != EINTR) StopWriting(file, DosErrorForWrite(errno));
+  // The file stays open, its lock held, until it is in place: a sweep never
+  // takes a written file from under its rename.
   if (System().rename(file.tempName, file.name) != 0) StopWriting(file, DosErrorForOpen(errno));
   file.tempName[0] = '\0';
   ForgetPendingTemp();
+  int result = System().close(file.fd);
+  file.fd = -1;
+  // The bytes were synced before the rename; a close that fails now has
+  // nothing more to lose, but is the error it would have been.
+  if (result != 0 && errno != EINTR) RunTimeError(DosErrorForWrite(errno), file.name);
   // Make the rename itself survive a crash.
   int directory = System().open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (directory >= 0) {

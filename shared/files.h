@@ -9,7 +9,8 @@
 // read and as access denied when written.
 //
 // Written files are replaced atomically: the bytes go to a temporary file
-// beside the target, which is renamed over it only when everything was
+// beside the target (".NAME.echo-maze-XXXXXX", locked while it is written:
+// shared/files_temp.h), which is renamed over it only when everything was
 // written. A failure at any point leaves the old file whole. A new file gets
 // 0666 less the umask (and the directory's default ACL); a replaced one keeps
 // its permission bits, without setuid, setgid or sticky.
@@ -45,7 +46,7 @@ struct OutFile {
   int fd = -1;
   int pendingError = 0;  // the creation's failure, reported by the first write
   char name[kFileNameBytes] = {};      // the name the file will have
-  char tempName[kFileNameBytes + 16] = {};
+  char tempName[kFileNameBytes + 24] = {};
 };
 
 // Finds the directory entry that matches name without regard to case; an
@@ -56,6 +57,12 @@ bool FindFileName(const char* name, char* found, size_t foundBytes);
 // Opens a file for reading. Returns false, without a report, when the file is
 // missing, read-only, not a regular file, or cannot be opened.
 bool OpenForReading(InFile& file, const char* name);
+
+// A small file anywhere (path may name a folder), read whole by the same
+// rules: a name that is not a regular file, or a link to none, is never
+// opened and counts as missing; one larger than bufferBytes is not read.
+enum class WholeFile { kRead, kMissing, kTooLarge, kFailed };  // kFailed: errno says why
+WholeFile ReadWholeFile(const char* path, char* buffer, size_t bufferBytes, size_t& length);
 
 // Reads exactly count bytes; a short read stops the program with error 100
 // (the bytes up to the end are in buffer by then). A seek within the bytes

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <vector>
 
+#include "shared/file_calls.h"
+#include "shared/files_temp.h"
+
 namespace {
 
 constexpr char kFolderName[] = "echo-maze";
@@ -59,17 +62,20 @@ bool MakeFolders(const std::string& path, std::string& error) {
   return true;
 }
 
+// Through the file layer's calls, so that a test can refuse any of them.
+const FileCalls& System() { return CurrentFileCalls(); }
+
 bool CopyAll(int from, int to) {
   char buffer[65536];
   for (;;) {
-    ssize_t got = read(from, buffer, sizeof buffer);
+    ssize_t got = System().read(from, buffer, sizeof buffer);
     if (got == 0) return true;
     if (got < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     for (ssize_t done = 0; done < got;) {
-      ssize_t put = write(to, buffer + done, static_cast<size_t>(got - done));
+      ssize_t put = System().write(to, buffer + done, static_cast<size_t>(got - done));
       if (put < 0) {
         if (errno == EINTR) continue;
         return false;
@@ -79,39 +85,94 @@ bool CopyAll(int from, int to) {
   }
 }
 
+// What a file system without hard links (vfat, exFAT, many FUSE and SMB
+// mounts) answers a link(); and, for renameat2's RENAME_NOREPLACE, one that
+// cannot rename without replacing.
+bool LinkRefused(int errorNumber) {
+  return errorNumber == EPERM || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS ||
+         errorNumber == EXDEV;
+}
+bool NoReplaceRefused(int errorNumber) {
+  return errorNumber == EINVAL || LinkRefused(errorNumber);
+}
+
+// The last way that still never replaces a file: the name made with O_EXCL
+// and the copy written into it. A copy that fails is removed again (the name
+// was free, so the file is this copy's own).
+bool WriteExclusive(int in, const std::string& target, int& saved) {
+  if (System().lseek(in, 0, SEEK_SET) != 0) {
+    saved = errno;
+    return false;
+  }
+  const int out = System().open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0666);
+  if (out < 0) {
+    saved = errno;
+    return errno == EEXIST;
+  }
+  bool copied = CopyAll(in, out) && System().fsync(out) == 0;
+  if (!copied) saved = errno;
+  if (System().close(out) != 0 && copied) {
+    saved = errno;
+    copied = false;
+  }
+  if (!copied) System().unlink(target.c_str());
+  return copied;
+}
+
 // Copies source to folder/name: written beside it under a temporary name,
-// then linked in under its own name only if that is still free.
+// then put in place under its own name only if that is still free: by a
+// hard link, where there are none by a rename that does not replace, and
+// where that is refused too by writing the name made with O_EXCL.
 bool CopyIn(const std::string& source, const std::string& folder, const char* name,
             std::string& error) {
   const std::string target = folder + "/" + name;
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = System().open(source.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0);
   if (in < 0) {
     error = Reason("cannot read " + source, errno);
     return false;
   }
-  int out = mkostemp(temp.data(), O_CLOEXEC);
+  // A player's copy is theirs to change, as any file they made (setup
+  // rewrites the maps): 0666 less the umask.
+  char temp[PATH_MAX + 32];
+  int out = CreateTempFile(target.c_str(), 0666, temp, sizeof temp);
   if (out < 0) {
     error = Reason("cannot write in " + folder, errno);
-    close(in);
+    System().close(in);
     return false;
   }
-  // A player's copy is theirs to change, as any file they made (setup
-  // rewrites the maps).
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool copied = CopyAll(in, out) && fchmod(out, 0666 & ~mask) == 0 && fsync(out) == 0;
+  bool copied = CopyAll(in, out) && System().fsync(out) == 0;
   int saved = errno;
-  copied = close(out) == 0 && copied;
-  close(in);
-  // link() fails where the name is taken: a file made meanwhile stays.
-  if (copied && link(temp.c_str(), target.c_str()) != 0 && errno != EEXIST) {
+  bool tempInPlace = false;
+  if (copied && System().link(temp, target.c_str()) != 0 && errno != EEXIST) {
     saved = errno;
     copied = false;
+    if (LinkRefused(saved)) {
+      if (System().renameNoReplace(temp, target.c_str()) == 0) {
+        copied = tempInPlace = true;
+      } else if (errno == EEXIST) {
+        copied = true;
+      } else if (NoReplaceRefused(errno)) {
+        copied = WriteExclusive(in, target, saved);
+      } else {
+        saved = errno;
+      }
+    }
   }
-  unlink(temp.c_str());
+  // The lock is held until the temporary name is gone.
+  if (!tempInPlace) System().unlink(temp);
+  System().close(out);
+  System().close(in);
   if (!copied) error = Reason("cannot copy " + std::string(name) + " into " + folder, saved);
   return copied;
+}
+
+// The temporary files a killed program left, in the folder and beside the
+// settings, go at every start of either program.
+void SweepLeftovers() {
+  SweepTempFiles(".");
+  const std::string settings = SettingsFolder();
+  if (!settings.empty()) SweepTempFiles(settings.c_str());
 }
 
 std::string DataHome() {
@@ -145,6 +206,15 @@ std::string ShippedDataFolder() {
   return resolved;
 }
 
+bool CopyShippedFiles(const std::string& shipped, const std::string& folder, std::string& error) {
+  const std::vector<std::string> present = NamesIn(folder);
+  for (const std::string& name : NamesIn(shipped)) {
+    if (HasName(present, name.c_str())) continue;
+    if (!CopyIn(shipped + "/" + name, folder, name.c_str(), error)) return false;
+  }
+  return true;
+}
+
 bool EnterPlayerFolder(const char* dirOption, std::string& error) {
   const std::string shipped = ShippedDataFolder();
   std::string folder;
@@ -162,24 +232,27 @@ bool EnterPlayerFolder(const char* dirOption, std::string& error) {
     }
     folder = home + "/" + kFolderName;
   } else {
-    return true;  // the build tree: the current directory
+    // The build tree: the current directory.
+    SweepLeftovers();
+    return true;
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (!MakeFolders(folder, error)) return false;
-  if (!shipped.empty()) {
-    const std::vector<std::string> present = NamesIn(folder);
-    for (const std::string& name : NamesIn(shipped)) {
-      if (HasName(present, name.c_str())) continue;
-      std::string source = shipped;
-      source.append("/").append(name);
-      if (!CopyIn(source, folder, name.c_str(), error)) return false;
-    }
-  }
+  if (!shipped.empty() && !CopyShippedFiles(shipped, folder, error)) return false;
   if (chdir(folder.c_str()) != 0) {
     error = Reason("cannot enter the folder " + folder, errno);
     return false;
   }
+  SweepLeftovers();
   return true;
+}
+
+std::string SettingsFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/" + kFolderName;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return "";
+  return std::string(home) + "/.config/" + kFolderName;
 }
 
 std::string MissingPictures() {

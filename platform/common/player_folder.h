@@ -9,8 +9,11 @@
 //
 // A folder that is created gets mode 0700. Where there is shipped data, each
 // shipped file missing from the folder (in any letter case) is copied in: the
-// copy is written under a temporary name and then renamed, never over a file
-// that is already there.
+// copy is written under a temporary name and then put in place, never over a
+// file that is already there (a hard link; on a file system without hard
+// links a rename that does not replace, or the name made with O_EXCL).
+// Entering the folder sweeps the temporary files a killed program left there
+// and beside the desktop's settings (shared/files_temp.h).
 #pragma once
 
 #include <string>
@@ -21,6 +24,14 @@ std::string ShippedDataFolder();
 // Chooses the folder (dirOption may be null), creates and fills it, and makes
 // it the current directory. False with a one-line reason on failure.
 bool EnterPlayerFolder(const char* dirOption, std::string& error);
+
+// The first start's step: each file of shipped missing from folder (in any
+// letter case) copied in. False with a one-line reason on failure.
+bool CopyShippedFiles(const std::string& shipped, const std::string& folder, std::string& error);
+
+// The folder of the desktop's settings: $XDG_CONFIG_HOME/echo-maze, by
+// default ~/.config/echo-maze; "" when neither is set.
+std::string SettingsFolder();
 
 // The pictures the game cannot start without (tex1.bmp to tex6.bmp: floor,
 // wall, the marker's four facings) that the current directory lacks, in any

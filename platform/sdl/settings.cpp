@@ -4,6 +4,9 @@
 // read once at the start and written whole at the end, only when something
 // changed, under a temporary name that is then renamed over it. A file that
 // cannot be understood is reported in one line, ignored and left as it is.
+// It is read by the rules of the game's files (shared/files.h): a name that
+// is not a regular file is never opened and counts as missing (and is never
+// replaced), and one larger than any settings file is refused unread.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,26 +16,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/common/player_folder.h"
 #include "platform/sdl/sdl_machine.h"
+#include "shared/files.h"
+#include "shared/files_temp.h"
 
 namespace {
 
 constexpr int kLargestWindow = 16384;
 constexpr char kFileName[] = "settings";
+// The file is a few short lines; anything larger is not one.
+constexpr size_t kLargestFile = 65536;
+constexpr size_t kLongestLine = 255;
 
 DesktopSettings loaded;
 DesktopSettings current;
 int startScale = 0;
 bool fileUnreadable = false;
-
-std::string ConfigFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/echo-maze";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return "";
-  return std::string(home) + "/.config/echo-maze";
-}
 
 bool YesNo(const std::string& text, bool& value) {
   if (text == "yes") value = true;
@@ -85,8 +87,8 @@ bool MakeFolder(const std::string& folder) {
 }
 
 bool WriteWhole(const std::string& path, const std::string& text) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  char temp[4096];
+  int fd = CreateTempFile(path.c_str(), 0600, temp, sizeof temp);
   if (fd < 0) return false;
   bool written = fchmod(fd, 0600) == 0;
   for (size_t done = 0; written && done < text.size();) {
@@ -96,10 +98,13 @@ bool WriteWhole(const std::string& path, const std::string& text) {
     else done += static_cast<size_t>(put);
   }
   written = fsync(fd) == 0 && written;
-  written = close(fd) == 0 && written;
-  if (written && rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
+  // Renamed while its lock is held: a sweep never takes it meanwhile.
+  written = written && rename(temp, path.c_str()) == 0;
+  const int saved = errno;
+  if (!written) unlink(temp);
+  close(fd);
+  errno = saved;
+  return written;
 }
 
 }  // namespace
@@ -109,7 +114,7 @@ int StartScale() { return startScale; }
 void SetStartScale(int scale) { startScale = scale; }
 
 std::string SettingsPath() {
-  const std::string folder = ConfigFolder();
+  const std::string folder = SettingsFolder();
   return folder.empty() ? "" : folder + "/" + kFileName;
 }
 
@@ -117,28 +122,36 @@ DesktopSettings ReadSettings(const std::string& path) {
   loaded = {};
   fileUnreadable = false;
   if (path.empty()) return loaded;
-  std::FILE* file = std::fopen(path.c_str(), "re");
-  if (file == nullptr) {
-    if (errno != ENOENT) {
+  std::vector<char> bytes(kLargestFile);
+  size_t length = 0;
+  switch (ReadWholeFile(path.c_str(), bytes.data(), bytes.size(), length)) {
+    case WholeFile::kRead: break;
+    case WholeFile::kMissing: return loaded;
+    case WholeFile::kTooLarge:
+      std::fprintf(stderr, "echo-maze: %s is larger than %zu bytes; it is ignored\n", path.c_str(),
+                   kLargestFile);
+      fileUnreadable = true;
+      return loaded;
+    case WholeFile::kFailed:
       std::fprintf(stderr, "echo-maze: cannot read %s (%s); it is ignored\n", path.c_str(),
                    std::strerror(errno));
       fileUnreadable = true;
-    }
-    return loaded;
+      return loaded;
   }
   DesktopSettings settings;
-  char buffer[256];
   int lineNumber = 0;
   bool good = true;
-  while (good && std::fgets(buffer, sizeof buffer, file) != nullptr) {
+  for (size_t start = 0; good && start < length;) {
     ++lineNumber;
-    std::string line(buffer);
-    const bool whole = !line.empty() && line.back() == '\n';
-    if (whole) line.pop_back();
-    good = (whole || std::feof(file)) && ParseLine(line, settings);
+    const char* begin = bytes.data() + start;
+    const void* newline = std::memchr(begin, '\n', length - start);
+    const size_t end = newline == nullptr ? length : static_cast<size_t>(
+                                                         static_cast<const char*>(newline) -
+                                                         bytes.data());
+    const std::string line(begin, end - start);
+    good = line.size() <= kLongestLine && ParseLine(line, settings);
+    start = end + 1;
   }
-  good = good && !std::ferror(file);
-  std::fclose(file);
   if (!good) {
     std::fprintf(stderr, "echo-maze: %s: line %d is not understood; the file is ignored\n",
                  path.c_str(), lineNumber);
@@ -151,6 +164,13 @@ DesktopSettings ReadSettings(const std::string& path) {
 
 bool WriteSettingsIfChanged(const std::string& path, const DesktopSettings& settings) {
   if (path.empty() || fileUnreadable || Same(settings, loaded)) return true;
+  // Only a regular file (or nothing) is ever replaced, as with the game's.
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    std::fprintf(stderr, "echo-maze: cannot save the settings in %s: it is not a regular file\n",
+                 path.c_str());
+    return false;
+  }
   const size_t slash = path.rfind('/');
   if (!MakeFolder(path.substr(0, slash)) || !WriteWhole(path, Text(settings))) {
     std::fprintf(stderr, "echo-maze: cannot save the settings in %s: %s\n", path.c_str(),

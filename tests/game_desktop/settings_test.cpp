@@ -1,13 +1,20 @@
 // The desktop's remembered settings ($XDG_CONFIG_HOME/echo-maze/settings):
 // read back as written, a file that cannot be understood ignored (one line
-// on standard error) and never overwritten, and writes only on a change.
+// on standard error) and never overwritten, and writes only on a change. A
+// name that is not a regular file counts as missing and is never opened nor
+// replaced; a file too large to be one is refused unread.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/sdl/sdl_machine.h"
@@ -114,6 +121,94 @@ TEST_F(SettingsFile, AFileThatCannotBeUnderstoodIsIgnoredAndKept) {
   testing::internal::CaptureStderr();
   ReadSettings(path);
   EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+}
+
+bool MakeSocket(const std::string& name) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.c_str());
+  const bool made = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (fd >= 0) close(fd);
+  return made;
+}
+
+TEST_F(SettingsFile, ANameThatIsNotARegularFileCountsAsMissingAndIsNeverReplaced) {
+  // An open of a FIFO that waited for a writer would hang: the alarm ends
+  // the test instead.
+  alarm(20);
+  struct Kind {
+    const char* name;
+    std::function<bool(const std::string&)> make;  // makes the thing at a path
+  };
+  const Kind kinds[] = {
+      {"FIFO", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+      {"socket", MakeSocket},
+      {"directory", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
+      // A device node of its own where this user may make one (root), a
+      // link to the system's otherwise.
+      {"device",
+       [](const std::string& at) {
+         return mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0 ||
+                symlink("/dev/zero", at.c_str()) == 0;
+       }},
+  };
+  std::filesystem::create_directories(folder + "/echo-maze");
+  // Each kind in place of the file, and a link to each.
+  for (const Kind& kind : kinds) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (linked ? " behind a link" : ""));
+      const std::string thing = linked ? folder + "/thing" : path;
+      ASSERT_TRUE(kind.make(thing));
+      if (linked) {
+        ASSERT_EQ(symlink(thing.c_str(), path.c_str()), 0);
+      }
+      testing::internal::CaptureStderr();
+      const DesktopSettings settings = ReadSettings(path);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // as a missing file
+      EXPECT_EQ(settings.windowWidth, 0);
+      EXPECT_FALSE(settings.fullscreen);
+      DesktopSettings changed;
+      changed.fullscreen = true;
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(WriteSettingsIfChanged(path, changed));
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+      struct stat status;
+      ASSERT_EQ(stat(path.c_str(), &status), 0);
+      EXPECT_FALSE(S_ISREG(status.st_mode));  // left as it was
+      std::filesystem::remove(path);
+      std::filesystem::remove(thing);
+      EXPECT_TRUE(std::filesystem::is_empty(folder + "/echo-maze"));
+    }
+  }
+  alarm(0);
+}
+
+TEST_F(SettingsFile, AFileLargerThanAnySettingsIsRefusedUnreadAndKept) {
+  // Valid lines, too many of them: the size alone refuses it.
+  std::string text;
+  while (text.size() <= 65536) text += "fullscreen=yes\n";
+  Put(text);
+  testing::internal::CaptureStderr();
+  const DesktopSettings settings = ReadSettings(path);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(settings.fullscreen);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("larger than"), std::string::npos) << said;
+  DesktopSettings changed;
+  changed.visualClicks = true;
+  EXPECT_TRUE(WriteSettingsIfChanged(path, changed));
+  EXPECT_EQ(Get(), text);
+
+  // Up to the limit is still a settings file.
+  text = "fullscreen=yes\n";
+  text += std::string(65536 - text.size() - 1, '#') + "\n";
+  Put(text);
+  testing::internal::CaptureStderr();
+  ReadSettings(path);
+  const std::string longLine = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(longLine.find("larger than"), std::string::npos) << longLine;
 }
 
 }  // namespace

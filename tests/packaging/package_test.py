@@ -12,6 +12,8 @@ folder          the player's folder of an installed game: made 0700, filled
                 where files are missing, never over a player's file; --dir;
                 a folder without the pictures
 install_prefix  `cmake --install --prefix`: the files and where they go
+own_machines    the installed launcher runs only libexec/echo-maze's machines,
+                never programs of their names planted in bin/ or on PATH
 deb             as root: the package built, lintian, `apt-get install
                 ./echo-maze_*.deb`, game and setup (in its window) started
                 from their menu entries as a user without privileges in a
@@ -257,6 +259,46 @@ def bitmap_rows(path):
 
 def listing(folder):
     return sorted(os.listdir(folder))
+
+
+def case_own_machines(args, root):
+    """The installed launcher starts only libexec/echo-maze's machines: never
+    a program of the same name in bin/ beside it or on PATH."""
+    prefix = install_prefix(args, root)
+    setup = os.path.join(prefix, "bin", "echo-maze-setup")
+    machines = os.path.join(prefix, "libexec", "echo-maze")
+    marker = os.path.join(root, "planted-ran")
+    elsewhere = os.path.join(root, "elsewhere")
+    os.makedirs(elsewhere)
+    for folder in (os.path.join(prefix, "bin"), elsewhere):
+        for name in ("setup-terminal", "setup-window"):
+            path = os.path.join(folder, name)
+            with open(path, "w") as f:
+                f.write("#!/bin/sh\necho %s >>%s\necho planted\n" % (path, marker))
+            os.chmod(path, 0o755)
+    home = os.path.join(root, "home")
+    os.makedirs(home)
+    env = clean_env(home, PATH=elsewhere + ":" + os.path.join(prefix, "bin") + ":"
+                    + os.environ.get("PATH", ""))
+    for choice in ("--terminal", "--window"):
+        result = run([setup, choice, "--version"], env=env, cwd=root, **NO_TERMINAL)
+        check(result.returncode == 0 and "planted" not in result.stdout
+              and "echo-maze-setup" in result.stdout,
+              "echo-maze-setup %s --version: %d %r %r" % (choice, result.returncode,
+                                                          result.stdout, result.stderr))
+    check(not os.path.exists(marker), "a planted program ran: " +
+          (open(marker).read() if os.path.exists(marker) else ""))
+    # Without its own machines it says so, and still runs no other.
+    for name in ("setup-terminal", "setup-window"):
+        os.unlink(os.path.join(machines, name))
+    for choice in ("--terminal", "--window"):
+        result = run([setup, choice, "--version"], env=env, cwd=root, **NO_TERMINAL)
+        check(result.returncode == 1 and "is not installed in" in result.stderr
+              and "libexec/echo-maze" in result.stderr and "planted" not in result.stdout,
+              "echo-maze-setup %s without its machines: %d %r %r" % (
+                  choice, result.returncode, result.stdout, result.stderr))
+    check(not os.path.exists(marker), "a planted program ran: " +
+          (open(marker).read() if os.path.exists(marker) else ""))
 
 
 def case_folder(args, root):
@@ -551,6 +593,7 @@ CASES = {
     "validate": case_validate,
     "folder": case_folder,
     "install_prefix": case_install_prefix,
+    "own_machines": case_own_machines,
     "deb": case_deb,
 }
 

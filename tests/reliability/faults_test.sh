@@ -180,16 +180,33 @@ printf '%s\n' "$out" | grep -q 'ERROR 1: FILE NOT FOUND' || fail "no 'ERROR 1: F
 no_temp_files "vanishing files" "$d"
 
 # --- leftovers of a write cut short by a kill -------------------------------
+# The start sweeps the programs' own temporary names that no running program
+# holds; a player's hidden files of any name stay.
 d=$(game_dir leftovers)
-: >"$d/.SAVEGAME.SAV.aB3dE9"
-touch -d '2 minutes ago' "$d/.SAVEGAME.SAV.aB3dE9"
-: >"$d/.SAVEGAME.SAV.fresh1"
-: >"$d/.notes.txt.aB3dE9"
-touch -d '2 minutes ago' "$d/.notes.txt.aB3dE9"
+: >"$d/.SAVEGAME.SAV.echo-maze-aB3dE9"
+: >"$d/.map2.map.echo-maze-Zz9Zz9"
+for f in .SAVEGAME.SAV.backup .savegame.sav.before .SAVEGAME.SAV.aB3dE9 .notes.txt.aB3dE9; do
+  echo "the player's" >"$d/$f"
+  touch -d '2 minutes ago' "$d/$f"
+done
+# A write in progress in another program, however old its file looks.
+: >"$d/.VESK.CFG.echo-maze-held01"
+touch -d '2 minutes ago' "$d/.VESK.CFG.echo-maze-held01"
+(exec 9<"$d/.VESK.CFG.echo-maze-held01" && flock -x 9 && exec sleep 60) &
+holder=$!
+sleep 0.2
 run_game "$d" "${save_keys[@]}"
 expect_code "F6 beside leftovers" 0
-[ -e "$d/.SAVEGAME.SAV.aB3dE9" ] && fail "a stale temporary file of SAVEGAME.SAV was kept"
-[ -e "$d/.SAVEGAME.SAV.fresh1" ] || fail "a fresh temporary file (a write in progress elsewhere) was removed"
-[ -e "$d/.notes.txt.aB3dE9" ] || fail "another file's dot-file was removed"
+[ -e "$d/.SAVEGAME.SAV.echo-maze-aB3dE9" ] && fail "a temporary file of SAVEGAME.SAV was kept"
+[ -e "$d/.map2.map.echo-maze-Zz9Zz9" ] && fail "a temporary file of map2.map was kept"
+[ -e "$d/.VESK.CFG.echo-maze-held01" ] || fail "a temporary file a running program holds was removed"
+for f in .SAVEGAME.SAV.backup .savegame.sav.before .SAVEGAME.SAV.aB3dE9 .notes.txt.aB3dE9; do
+  [ "$(cat "$d/$f" 2>/dev/null)" = "the player's" ] || fail "the player's $f was removed or changed"
+done
+kill "$holder"
+wait "$holder" 2>/dev/null
+run_setup "$d" "Down Down Down Down Enter"
+expect_code "setup after the holder ended" 0
+[ -e "$d/.VESK.CFG.echo-maze-held01" ] && fail "a leftover no one holds any more was kept by setup's start"
 
 finish_tests

@@ -11,6 +11,9 @@ fi
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/echo-terminal.XXXXXX")
+# Setup's start looks beside the desktop's settings (for temporary files a
+# killed program left): inside the test, not in the user's home.
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
 socket="echo-terminal-$$-$RANDOM"
 failures=0
 

@@ -16,6 +16,8 @@
 #include "game/play/game_state.h"
 #include "machine/machine.h"
 #include "platform/sim/sim_machine.h"
+#include "shared/files_temp.h"
+#include "shared/standard_streams.h"
 #include "tools/game-sim/key_script.h"
 #include "tools/game-sim/script_player.h"
 #include "tools/game-sim/trace_log.h"
@@ -223,6 +225,7 @@ void FinishLogs(int exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartStandardStreams("game-sim");
   ParseOptions(argc, argv);
 
   std::vector<ScriptLine> lines;
@@ -236,6 +239,9 @@ int main(int argc, char** argv) {
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
     Usage("cannot enter " + options.directory);
   }
+  // As the programs do at their start: the temporary files a killed run
+  // left in its folder go.
+  SweepTempFiles(".");
 
   SimSetMaxRefreshes(options.maxRefreshes);
   SimSetStartTicks(options.startTicks);

@@ -15,6 +15,8 @@
 #include "platform/sim/sim_machine.h"
 #include "setup/random.h"
 #include "setup/run_setup.h"
+#include "shared/files_temp.h"
+#include "shared/standard_streams.h"
 #include "tools/setup-sim/key_script.h"
 #include "tools/setup-sim/screen_dump.h"
 
@@ -165,6 +167,7 @@ void DumpDueScreens() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartStandardStreams("setup-sim");
   Options options;
   if (int failed = ParseOptions(argc, argv, options); failed != 0) return failed;
 
@@ -187,6 +190,9 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return kExitUsage;
   }
+  // As the programs do at their start: the temporary files a killed run
+  // left in its folder go.
+  SweepTempFiles(".");
 
   SimReset();
   SimSetEndThrows(true);
