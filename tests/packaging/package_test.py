@@ -39,6 +39,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game_desktop"))
 import desktop_test  # noqa: E402  (its X server)
@@ -201,8 +202,21 @@ def case_validate(args, root):
         result = run(["desktop-file-validate", os.path.join(packaging, entry)])
         check(result.returncode == 0 and not result.stdout.strip(),
               "%s: %s%s" % (entry, result.stdout, result.stderr))
+        parsed = configparser.ConfigParser(interpolation=None)
+        parsed.optionxform = str
+        parsed.read(os.path.join(packaging, entry), encoding="utf-8")
+        for key in ("Name[pl]", "Comment[pl]"):
+            check(parsed["Desktop Entry"].get(key, "").strip(), "%s has no %s" % (entry, key))
     metainfo = glob.glob(os.path.join(packaging, "*.metainfo.xml"))
     check(len(metainfo) == 1, "not one metainfo file: %s" % metainfo)
+    # Polish next to the English summary and every English paragraph.
+    component = xml.etree.ElementTree.parse(metainfo[0]).getroot()
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    for path in ("summary", "description/p"):
+        found = component.findall(path)
+        check(len([e for e in found if e.get(lang) == "pl"]) ==
+              len([e for e in found if e.get(lang) is None]) > 0,
+              "metainfo: not every %s has a Polish one" % path)
     result = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo[0]])
     check(result.returncode == 0 and "pedantic" not in result.stdout
           and "warning" not in result.stdout,
