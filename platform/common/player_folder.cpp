@@ -136,8 +136,9 @@ std::string ShippedDataFolder() {
   // A command (in bin/ or games/), or one of setup's machines in the
   // install's libexec folder: the paths to the data come from the build.
   const std::string libexec = "/" ECHO_INSTALL_LIBEXEC_DIR;
-  const bool inLibexec = folder.size() > libexec.size() &&
-                         folder.compare(folder.size() - libexec.size(), libexec.size(), libexec) == 0;
+  const size_t tail = libexec.size();
+  const bool inLibexec =
+      folder.size() > tail && folder.compare(folder.size() - tail, tail, libexec) == 0;
   const std::string data =
       folder + "/" + (inLibexec ? ECHO_DATA_FROM_LIBEXEC : ECHO_DATA_FROM_PROGRAMS);
   char resolved[PATH_MAX];
