@@ -194,11 +194,14 @@ std::string ShippedDataFolder() {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
   const std::string folder = path.substr(0, slash);
-  // A command in bin/, or a program of Echo Maze's own in libexec/echo-maze/.
-  const std::string own = std::string("/") + kFolderName;
-  const bool inOwnFolder = folder.size() > own.size() &&
-                           folder.compare(folder.size() - own.size(), own.size(), own) == 0;
-  const std::string data = folder + (inOwnFolder ? "/../.." : "/..") + "/share/" + kFolderName;
+  // A command (in bin/ or games/), or one of setup's machines in the
+  // install's libexec folder: the paths to the data come from the build.
+  const std::string libexec = "/" ECHO_INSTALL_LIBEXEC_DIR;
+  const size_t tail = libexec.size();
+  const bool inLibexec =
+      folder.size() > tail && folder.compare(folder.size() - tail, tail, libexec) == 0;
+  const std::string data =
+      folder + "/" + (inLibexec ? ECHO_DATA_FROM_LIBEXEC : ECHO_DATA_FROM_PROGRAMS);
   char resolved[PATH_MAX];
   if (realpath(data.c_str(), resolved) == nullptr) return "";
   struct stat status;

@@ -2,9 +2,9 @@
 // name in the current directory; this picks that directory for the player.
 //
 // - `--dir DIR`: DIR (created when missing).
-// - An installed program (its shipped data at <program>/../share/echo-maze,
-//   or <program>/../../share/echo-maze for one in libexec/echo-maze):
-//   $XDG_DATA_HOME/echo-maze, by default ~/.local/share/echo-maze.
+// - An installed program (its shipped data where the build installs it,
+//   share/echo-maze or share/games/echo-maze, found from the program's own
+//   folder): $XDG_DATA_HOME/echo-maze, by default ~/.local/share/echo-maze.
 // - Otherwise (the build tree, scripts/play.sh): the current directory.
 //
 // A folder that is created gets mode 0700. Where there is shipped data, each

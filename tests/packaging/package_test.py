@@ -14,11 +14,15 @@ folder          the player's folder of an installed game: made 0700, filled
 install_prefix  `cmake --install --prefix`: the files and where they go
 own_machines    the installed launcher runs only libexec/echo-maze's machines,
                 never programs of their names planted in bin/ or on PATH
-deb             as root: the package built, lintian, `apt-get install
-                ./echo-maze_*.deb`, game and setup (in its window) started
-                from their menu entries as a user without privileges in a
-                fresh home under Xvfb and openbox, the player's folder looked
-                at, the package removed again
+deb             as root: the package built, lintian, its files in Debian's
+                games layout, the programs unpacked (dpkg-deb -x) finding
+                their data; then, only where no echo-maze package was on the
+                machine before, `apt-get install ./echo-maze_*.deb`, game and
+                setup (in its window) started from their menu entries as a
+                user without privileges in a fresh home under Xvfb and
+                openbox, the player's folder looked at, and the package it
+                installed purged again. A package that was there before is
+                left as it was, and the output says so.
 
 Exits 77 (skipped) when a tool is missing, or for deb when not root.
 """
@@ -28,6 +32,7 @@ import fcntl
 import glob
 import os
 import pwd
+import re
 import shlex
 import shutil
 import stat
@@ -36,19 +41,13 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game_desktop"))
 import desktop_test  # noqa: E402  (its X server)
 
 SKIPPED = 77
 SHIPPED = ["tex%d.bmp" % n for n in range(1, 11)] + ["map%d.map" % n for n in (1, 2, 3)]
-# lintian's tags that are left, each with its reason:
-ACCEPTED_LINTIAN_TAGS = [
-    # Debian wants games in /usr/games; the commands are in /usr/bin, where
-    # `cmake --install` and every other system put them, so that the same
-    # tree serves a package and a plain install alike.
-    "package-section-games-but-contains-no-game",
-]
 
 
 Failure = desktop_test.Failure
@@ -108,6 +107,7 @@ def case_options(args, root):
         if program == setup:
             check("--window" in result.stdout and "--terminal" in result.stdout,
                   "setup's --help does not list --window and --terminal")
+            check_setup_described(args, result.stdout, "echo-maze-setup %s --help" % extra)
         result = run([program, "--version", *extra], env=env, **NO_TERMINAL)
         check(result.returncode == 0 and result.stdout.startswith(name + " ")
               and result.stdout.count("\n") == 1, "%s --version: %r" % (name, result.stdout))
@@ -159,6 +159,34 @@ def case_options(args, root):
               % (" ".join(words), result.returncode, result.stdout, result.stderr))
 
 
+def menu_items(args):
+    """The six items of setup's menu as the menu shows them (the texts of
+    setup/menu.h's kMenuItems), without a closing colon."""
+    with open(os.path.join(args.source, "setup/menu.h"), encoding="utf-8") as f:
+        source = f.read()
+    table = source[source.index("kMenuItems[]"):]
+    texts = re.findall(r'\.text = "((?:[^"\\]|\\.)*)"', table[:table.index("};")])
+    return [text.rstrip(":") for text in texts]
+
+
+def words_of(text):
+    """Text as man or a terminal shows it, with its lines and spaces joined."""
+    return " ".join(text.replace("\u2010", "-").split())
+
+
+def check_setup_described(args, text, where):
+    """setup's help and manual page say in English what each menu item does,
+    which keys work, and how to leave with and without saving."""
+    text = words_of(text)
+    for item in menu_items(args):
+        check(item in text, "%s does not list the menu item %r" % (where, item))
+    for key in ("Up", "Down", "Left", "Right", "Enter"):
+        check(re.search(r"\b%s\b" % key, text), "%s does not name the key %s" % (where, key))
+    for phrase in ("the settings to VESK.CFG", "without saving",
+                   "closing setup's window"):
+        check(phrase.lower() in text.lower(), "%s does not say %r" % (where, phrase))
+
+
 def make_data_copy(args, root, name):
     path = os.path.join(root, name)
     os.makedirs(path)
@@ -176,8 +204,21 @@ def case_validate(args, root):
         result = run(["desktop-file-validate", os.path.join(packaging, entry)])
         check(result.returncode == 0 and not result.stdout.strip(),
               "%s: %s%s" % (entry, result.stdout, result.stderr))
+        parsed = configparser.ConfigParser(interpolation=None)
+        parsed.optionxform = str
+        parsed.read(os.path.join(packaging, entry), encoding="utf-8")
+        for key in ("Name[pl]", "Comment[pl]"):
+            check(parsed["Desktop Entry"].get(key, "").strip(), "%s has no %s" % (entry, key))
     metainfo = glob.glob(os.path.join(packaging, "*.metainfo.xml"))
     check(len(metainfo) == 1, "not one metainfo file: %s" % metainfo)
+    # Polish next to the English summary and every English paragraph.
+    component = xml.etree.ElementTree.parse(metainfo[0]).getroot()
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    for path in ("summary", "description/p"):
+        found = component.findall(path)
+        check(len([e for e in found if e.get(lang) == "pl"]) ==
+              len([e for e in found if e.get(lang) is None]) > 0,
+              "metainfo: not every %s has a Polish one" % path)
     result = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo[0]])
     check(result.returncode == 0 and "pedantic" not in result.stdout
           and "warning" not in result.stdout,
@@ -190,6 +231,55 @@ def case_validate(args, root):
               "%s: %s" % (page, result.stderr))
         check("OPTIONS" in result.stdout and "--dir" in result.stdout.replace("\u2010", "-"),
               "%s does not describe the options" % page)
+        if page == "echo-maze-setup.6":
+            check_setup_described(args, result.stdout, page)
+        else:
+            check("the click interval is the period in frames per tile of distance"
+                  in words_of(result.stdout), page + " does not state the click rule")
+    check_copyright(os.path.join(packaging, "copyright"))
+
+
+def paragraphs(path):
+    """A deb822 file's paragraphs as dictionaries, continuation lines kept."""
+    with open(path, encoding="utf-8") as f:
+        blocks = f.read().split("\n\n")
+    result = []
+    for block in blocks:
+        fields = {}
+        name = None
+        for line in block.splitlines():
+            if line[:1] in (" ", "\t"):
+                check(name is not None, "%s: a continuation line opens a paragraph" % path)
+                fields[name] += "\n" + line
+            else:
+                name, colon, value = line.partition(":")
+                check(colon and name not in fields, "%s: bad field line %r" % (path, line))
+                fields[name] = value.strip()
+        if fields:
+            result.append(fields)
+    return result
+
+
+def check_copyright(path):
+    """A machine-readable copyright file: every licence a Files paragraph
+    names has its text, and it names the project's and the fonts' licences."""
+    header, *rest = paragraphs(path)
+    check(header.get("Format") ==
+          "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
+          "%s: no DEP-5 Format line" % path)
+    files = [p for p in rest if "Files" in p]
+    texts = {p["License"].splitlines()[0]: p for p in rest if "Files" not in p}
+    check(files and files[0]["Files"] == "*", "%s: the first Files paragraph is not *" % path)
+    used = set()
+    for paragraph in files:
+        check("Copyright" in paragraph and "License" in paragraph,
+              "%s: Files %s lacks Copyright or License" % (path, paragraph["Files"]))
+        used.update(re.split(r" and | or ", paragraph["License"].splitlines()[0]))
+    for name in used:
+        check(name in texts and len(texts[name]["License"].splitlines()) > 1,
+              "%s: no text for the licence %r" % (path, name))
+    check({"Expat", "GPL-2+ with Font exception", "public-domain"} <= used,
+          "%s names the licences %s" % (path, sorted(used)))
 
 
 # ---- install_prefix and folder ------------------------------------------------------
@@ -209,7 +299,8 @@ def case_install_prefix(args, root):
               "libexec/echo-maze/setup-terminal", "libexec/echo-maze/setup-window",
               "share/applications/echo-maze.desktop",
               "share/applications/echo-maze-setup.desktop",
-              "share/doc/echo-maze/changelog.gz", "share/doc/echo-maze/copyright",
+              "share/doc/echo-maze/FONT-LICENCES", "share/doc/echo-maze/changelog.gz",
+              "share/doc/echo-maze/copyright",
               "share/man/man6/echo-maze.6.gz", "share/man/man6/echo-maze-setup.6.gz"]
     wanted += ["share/echo-maze/" + name for name in SHIPPED]
     wanted += ["share/icons/hicolor/%dx%d/apps/echo-maze.png" % (s, s)
@@ -458,11 +549,65 @@ def as_user(user, home, words, display=None, term=None):
             "--", "env", "-i", *env, *words]
 
 
+# The package's files in Debian's games layout, as dpkg-deb lists them.
+PACKAGE_FILES = (["usr/games/echo-maze", "usr/games/echo-maze-setup",
+                  "usr/libexec/echo-maze/setup-terminal", "usr/libexec/echo-maze/setup-window",
+                  "usr/share/applications/echo-maze.desktop",
+                  "usr/share/applications/echo-maze-setup.desktop",
+                  "usr/share/doc/echo-maze/FONT-LICENCES", "usr/share/doc/echo-maze/changelog.gz",
+                  "usr/share/doc/echo-maze/copyright",
+                  "usr/share/man/man6/echo-maze.6.gz", "usr/share/man/man6/echo-maze-setup.6.gz",
+                  "usr/share/metainfo/org.example.echomaze.metainfo.xml"]
+                 + ["usr/share/games/echo-maze/" + name for name in SHIPPED]
+                 + ["usr/share/icons/hicolor/%dx%d/apps/echo-maze.png" % (s, s)
+                    for s in (16, 24, 32, 48, 64, 128, 256)])
+
+
+def package_state():
+    """dpkg's word for echo-maze on this machine: "not-installed" when dpkg
+    knows no such package, else its status ("installed", "config-files",
+    ...) and version."""
+    result = run(["dpkg-query", "-W", "-f", "${db:Status-Status} ${Version}", "echo-maze"])
+    words = result.stdout.split()
+    if result.returncode != 0 or not words or words[0] == "not-installed":
+        return "not-installed"
+    return " ".join(words)
+
+
+def check_unpacked(deb, root):
+    """The package unpacked into a folder of its own, not installed: its
+    commands find their shipped data and setup's machines from where they
+    are."""
+    tree = os.path.join(root, "unpacked")
+    result = run(["dpkg-deb", "-x", deb, tree])
+    check(result.returncode == 0, "dpkg-deb -x: " + result.stderr)
+    home = os.path.join(root, "unpacked-home")
+    os.makedirs(home)
+    folder = os.path.join(home, ".local/share/echo-maze")
+    # Without a display the game stops at its graphics mode, after it has
+    # made and filled the player's folder from usr/share/games/echo-maze.
+    result = run([os.path.join(tree, "usr/games/echo-maze")], env=clean_env(home), cwd="/",
+                 **NO_TERMINAL)
+    check(result.returncode == 1 and "Lineal frame buffer" in result.stdout,
+          "the unpacked game: %d %r %r" % (result.returncode, result.stdout, result.stderr))
+    check(listing(folder) == sorted(SHIPPED), "the unpacked game's folder holds %s"
+          % listing(folder))
+    # Setup's launcher starts its window machine from usr/libexec/echo-maze,
+    # which finds the same data from there.
+    shutil.rmtree(folder)
+    result = run([os.path.join(tree, "usr/games/echo-maze-setup")], env=clean_env(home), cwd="/",
+                 **NO_TERMINAL)
+    check(result.returncode == 1 and "no display" in result.stderr,
+          "the unpacked setup: %d %r" % (result.returncode, result.stderr))
+    check(listing(folder) == sorted(SHIPPED), "the unpacked setup's folder holds %s"
+          % listing(folder))
+
+
 def case_deb(args, root):
     if os.geteuid() != 0:
         raise Skip("installing the package needs root")
-    need("apt-get", "dpkg-deb", "lintian", "Xvfb", "openbox", "xdotool", "xprop", "xwininfo",
-         "setpriv")
+    need("apt-get", "dpkg-deb", "dpkg-query", "lintian", "Xvfb", "openbox", "xdotool", "xprop",
+         "xwininfo", "setpriv")
     build = os.path.join(args.build, "package")
     result = run(["bash", os.path.join(args.source, "scripts/package.sh"), build], timeout=900)
     check(result.returncode == 0, "package.sh failed:\n%s%s" % (result.stdout, result.stderr))
@@ -470,27 +615,43 @@ def case_deb(args, root):
     check(os.path.basename(deb).startswith("echo-maze_") and deb.endswith(".deb"),
           "package.sh named no package: %r" % result.stdout)
 
-    result = run(["lintian", "--pedantic", "--fail-on", "error,warning,pedantic",
-                  "--suppress-tags", ",".join(ACCEPTED_LINTIAN_TAGS), deb], timeout=300)
+    # No tag at all, and none suppressed.
+    result = run(["lintian", "--pedantic", "--fail-on", "error,warning,pedantic", deb],
+                 timeout=300)
     tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:", "P:", "I:")]
     check(result.returncode == 0 and not tags, "lintian:\n" + result.stdout + result.stderr)
 
     control = run(["dpkg-deb", "--field", deb, "Depends"]).stdout
     for library in ("libsdl2", "libpng16", "libc6"):
         check(library in control, "Depends lacks %s: %s" % (library, control))
+    files = sorted(os.path.normpath(line.split()[-1]) for line in
+                   run(["dpkg-deb", "--contents", deb]).stdout.splitlines()
+                   if line.startswith("-"))
+    check(files == sorted(PACKAGE_FILES), "the package's files differ:\nmissing %s\nextra %s"
+          % (sorted(set(PACKAGE_FILES) - set(files)), sorted(set(files) - set(PACKAGE_FILES))))
+    check_unpacked(deb, root)
 
-    # One package test at a time on this machine: it installs and removes a
-    # system package.
+    # One package test at a time on this machine: it may install and remove
+    # a system package, and what it finds installed must be a user's.
     with open("/tmp/echo-maze-package-test.lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
+        before = package_state()
+        if before != "not-installed":
+            print("echo-maze is on this machine already (%s): the package is checked unpacked "
+                  "in a temporary folder only, neither installed nor removed" % before)
+            check(package_state() == before, "the installed package changed")
+            return
+        print("no echo-maze package is on this machine: installing this one, and purging it "
+              "at the end")
         installed = False
         try:
             result = run(["apt-get", "-o", "DPkg::Lock::Timeout=900", "install", "-y",
                           "--no-install-recommends", "./" + os.path.basename(deb)],
                          cwd=os.path.dirname(deb), timeout=1200,
                          env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+            # Whatever apt-get did, a package that is there now is this test's.
+            installed = package_state() != "not-installed"
             check(result.returncode == 0, "apt-get install:\n%s%s" % (result.stdout, result.stderr))
-            installed = True
             play_installed(root)
         finally:
             if installed:
@@ -498,9 +659,10 @@ def case_deb(args, root):
                               "echo-maze"], timeout=1200,
                              env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
         check(result.returncode == 0, "apt-get purge:\n%s%s" % (result.stdout, result.stderr))
-        for path in ("/usr/bin/echo-maze", "/usr/bin/echo-maze-setup", "/usr/libexec/echo-maze",
-                     "/usr/share/echo-maze",
-                     "/usr/share/applications/echo-maze.desktop"):
+        check(package_state() == "not-installed", "echo-maze is left: " + package_state())
+        for path in ("/usr/games/echo-maze", "/usr/games/echo-maze-setup",
+                     "/usr/libexec/echo-maze", "/usr/share/games/echo-maze",
+                     "/usr/share/doc/echo-maze", "/usr/share/applications/echo-maze.desktop"):
             check(not os.path.exists(path), path + " is still there after the removal")
 
 
