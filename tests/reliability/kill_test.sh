@@ -207,8 +207,11 @@ pass "game killed $killed times around writing its settings: the file always who
 echo partial >"$config/.settings.echo-maze-Ab12Cd"
 start_and_stop 1 --dir "$d"
 expect_code "the start after the settings' kills" 143
-hidden=$(cd "$config" && ls -A | sort | xargs)
-[ "$hidden" = ".settings.backup settings" ] || fail "beside the settings after a start: $hidden"
+# The settings themselves are there only if some round got as far as
+# changing them (on a loaded machine every round may be stopped before its
+# window opens); the temporary file is gone and the look-alike stays either way.
+hidden=$(cd "$config" && ls -A | grep -vx settings | sort | xargs)
+[ "$hidden" = ".settings.backup" ] || fail "beside the settings after a start: $hidden"
 only_lookalikes_hidden "the folder after the settings' kills" "$d"
 
 finish_tests
