@@ -46,9 +46,9 @@ bool SameFolder(const std::string& a, const char* b) {
 
 // The one folder the machines may come from.
 std::string MachineFolder() {
-  const std::string folder = OwnFolder();
-  if (SameFolder(folder, ECHO_BUILD_FOLDER)) return folder;
-  return folder + "/" + ECHO_MACHINES_FROM_BIN;
+  std::string folder = OwnFolder();
+  if (!SameFolder(folder, ECHO_BUILD_FOLDER)) folder.append("/").append(ECHO_MACHINES_FROM_BIN);
+  return folder;
 }
 
 std::string FindProgram(const std::string& name) {

@@ -213,7 +213,9 @@ bool CopyShippedFiles(const std::string& shipped, const std::string& folder, std
   const std::vector<std::string> present = NamesIn(folder);
   for (const std::string& name : NamesIn(shipped)) {
     if (HasName(present, name.c_str())) continue;
-    if (!CopyIn(shipped + "/" + name, folder, name.c_str(), error)) return false;
+    std::string source = shipped;
+    source.append("/").append(name);
+    if (!CopyIn(source, folder, name.c_str(), error)) return false;
   }
   return true;
 }
