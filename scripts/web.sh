@@ -14,23 +14,24 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 site="$root/build/web"
-host="$root/build/web-host"     # the host tools: the art, the maps, the text screen's font
+host="$root/build/web-host"     # the host tools: the art, the maps, the icons, the text screen's font
 wasm="$root/build/web-wasm"     # the Emscripten build
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
 
 build() {
   bash scripts/deps.sh web
-  echo "=== web: host tools (art, maps and the text screen's font) ==="
+  echo "=== web: host tools (art, maps, icons and the text screen's font) ==="
   cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DECHO_BUILD_SDL=OFF \
         -DECHO_BUILD_TERM=OFF -DECHO_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$host" -j "$jobs" --target art default_maps text_font
+  cmake --build "$host" -j "$jobs" --target art default_maps text_font icons
   echo "=== web: the site ==="
   # Emscripten's JavaScript optimiser finds its modules there.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
           -DECHO_DATA_DIR="$host/data" -DECHO_SITE_DIR="$site" \
           -DECHO_TEXT_FONT_SOURCE="$host/platform/common/text_font.cpp" \
+          -DECHO_ICON_DIR="$host/icons" \
           -DECHO_WERROR="${ECHO_WERROR:-OFF}" >/dev/null
   cmake --build "$wasm" -j "$jobs"
   echo "site: $site"

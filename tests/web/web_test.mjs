@@ -300,6 +300,109 @@ async function playThreeCorridors() {
   return { opened, end, scheduled, missed };
 }
 
+
+// ---- two pages --------------------------------------------------------------------------
+
+// The records in the browser's storage (name -> bytes), read as any page of
+// the site can.
+async function storedRecords(page) {
+  const records = await page.evaluate(() => new Promise((done, fail) => {
+    const request = indexedDB.open("echo-maze", 1);
+    request.onupgradeneeded = () => request.result.createObjectStore("files");
+    request.onsuccess = () => {
+      const found = {};
+      const cursor = request.result.transaction("files", "readonly").objectStore("files").openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) { request.result.close(); done(found); return; }
+        found[at.key] = Array.from(new Uint8Array(at.value));
+        at.continue();
+      };
+      cursor.onerror = () => fail(cursor.error);
+    };
+    request.onerror = () => fail(request.error);
+  }));
+  return Object.fromEntries(Object.entries(records).map(([name, bytes]) => [name, Uint8Array.from(bytes)]));
+}
+
+function noticeOf(page) {
+  return page.evaluate(() => {
+    const notice = document.getElementById("elsewhere");
+    return notice.hidden ? "" : notice.textContent.trim();
+  });
+}
+
+// A page opened while another plays: it says so and waits.
+async function openWaiting(path = "") {
+  const opened = await openPage(browser.browser, server.url + path);
+  pages.push(opened);
+  await waitFor(opened.page, () => /open in another tab/.test(document.getElementById("elsewhere").textContent) &&
+                !document.getElementById("elsewhere").hidden, 20000,
+                `${path || "the game"}: the second page never said the game is open in another tab`);
+  check(await opened.page.evaluate(() => !Module.calledRun), "the waiting page started its program");
+  return opened;
+}
+
+// "Play here" on a page that waits or gave up (that one reloads); the page
+// that played then says where the game went.
+async function playHere(opened, other) {
+  const page = opened.page;
+  await page.bringToFront();
+  const reloads = await page.evaluate(() => EchoMaze.tabs.state() === "gone");
+  if (reloads) {
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#elsewhere-button")]);
+  } else {
+    await page.click("#elsewhere-button");
+  }
+  await waitFor(page, () => window.Module && Module.calledRun === true && EchoMaze.tabs.playing(), 20000,
+                "the page never took the game over");
+  await waitFor(other.page, () => EchoMaze.tabs.state() === "gone" &&
+                /went to another tab/.test(document.getElementById("elsewhere").textContent), 10000,
+                "the page that played never said where the game went");
+}
+
+// setup: new maps with the default difficulty, from the menu's first item.
+async function setupNewMaps(page) {
+  await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("Generuj nowe mapy")),
+                10000, "setup's menu never showed");
+  for (const key of ["ArrowDown", "ArrowDown", "Enter"]) await tap(page, key);
+  await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("poziom trudno")),
+                5000, "the difficulty chooser never showed");
+  await tap(page, "Enter");
+  await waitFor(page, () => EchoMaze.files.playerFiles().filter((n) => /^map\d\.map$/.test(n)).length === 3 &&
+                !EchoMaze.files.busy(), 10000, "setup stored no new maps");
+}
+
+// setup: "Zakończ i zapisz", from the menu item `from` (0 is the first).
+async function setupSaveAndEnd(page, from) {
+  for (let i = 0; i < from + 1; ++i) await tap(page, "ArrowUp");
+  await sleep(200);
+  await tap(page, "Enter");
+  const end = await waitEnd(page, 10000);
+  check(end.code === 0, `setup ended with ${end.code}`);
+  await waitFor(page, () => !EchoMaze.files.busy(), 10000, "VESK.CFG was never stored");
+}
+
+// The game: from the title into play, a while of Right, then F6.
+async function playAndSave(page) {
+  await waitStill(page, "the title");
+  await tap(page, "Space");
+  await page.keyboard.down("ArrowRight");
+  await sleep(1500);
+  await page.keyboard.up("ArrowRight");
+  await tap(page, "F6");
+  await waitFor(page, () => EchoMaze.files.playerFiles().includes("SAVEGAME.SAV") &&
+                !EchoMaze.files.busy(), 10000, "F6 stored no SAVEGAME.SAV");
+}
+
+function checkRecords(records, expected, what) {
+  const names = Object.keys(records).sort().join(" ");
+  check(names === Object.keys(expected).sort().join(" "), `${what}: the storage holds ${names}`);
+  for (const [name, bytes] of Object.entries(expected)) {
+    if (bytes !== true) check(sameBytes(records[name], bytes), `${what}: ${name} is not the one written`);
+  }
+}
+
 // ---- cases -----------------------------------------------------------------------------
 
 const cases = {
@@ -499,6 +602,7 @@ const cases = {
             `map${n}.map is still the shipped one`);
     }
 
+    await page.close();
     const game = await open("index.html");
     await waitStill(game.page, "the title");
     await tap(game.page, "Space");
@@ -622,6 +726,96 @@ const cases = {
     const status = await first.page.evaluate(() => document.getElementById("status").textContent);
     check(status.startsWith("Runtime error 100: read past end of file (map2.map)"),
           `the page said ${JSON.stringify(status)}`);
+  },
+
+  // Setup open in one tab (new maps made), the game then played and saved in
+  // another, then setup saved: every file stays, each as its page wrote it.
+  async tabs_setup_first() {
+    const setup = await open("setup.html");
+    await setupNewMaps(setup.page);
+    const maps = await storedRecords(setup.page);
+    checkRecords(maps, { "map1.map": true, "map2.map": true, "map3.map": true }, "after new maps");
+    const game = await openWaiting("index.html");
+    await playHere(game, setup);
+    check(sameBytes(await storedFile(game.page, "map1.map"), maps["map1.map"]),
+          "the game did not read setup's new map1.map");
+    await playAndSave(game.page);
+    const saved = await storedFile(game.page, "SAVEGAME.SAV");
+    checkRecords(await storedRecords(game.page), { ...maps, "SAVEGAME.SAV": saved }, "after F6");
+    await playHere(setup, game);
+    await setupSaveAndEnd(setup.page, 0);
+    checkRecords(await storedRecords(setup.page),
+                 { ...maps, "SAVEGAME.SAV": saved, "VESK.CFG": config(2000, 1, 0x101) },
+                 "after setup saved");
+  },
+
+  // The game open first (the shipped maps), setup then makes new maps and
+  // a new frequency in another tab, then F6 in the game's tab: setup's maps
+  // and VESK.CFG stay, and the game plays them.
+  async tabs_game_first() {
+    const game = await open("index.html");
+    await waitStill(game.page, "the title");
+    const setup = await openWaiting("setup.html");
+    await playHere(setup, game);
+    await setupNewMaps(setup.page);
+    await tap(setup.page, "ArrowUp");
+    await tap(setup.page, "ArrowUp");
+    await tap(setup.page, "ArrowRight");
+    await setupSaveAndEnd(setup.page, 0);
+    const written = await storedRecords(setup.page);
+    checkRecords(written, { "map1.map": true, "map2.map": true, "map3.map": true,
+                            "VESK.CFG": config(2025, 1, 0x101) }, "after setup saved");
+    await playHere(game, setup);
+    check(sameBytes(await storedFile(game.page, "map2.map"), written["map2.map"]),
+          "the game did not read setup's new map2.map afresh");
+    await playAndSave(game.page);
+    checkRecords(await storedRecords(game.page),
+                 { ...written, "SAVEGAME.SAV": await storedFile(game.page, "SAVEGAME.SAV") },
+                 "after F6 in the game's tab");
+  },
+
+  // A second game tab takes over in the middle of play, right after an F6:
+  // the first stores SAVEGAME.SAV and stops where it waits (no more
+  // pictures, no more sound), the second reads it and plays on from it.
+  async tabs_take_over() {
+    const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    const first = await open();
+    const upload = await uploadFiles(first.page, fixtureFiles("take-over", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await reload(first);
+    await waitStill(first.page, "the title");
+    await tap(first.page, "Space");
+    await first.page.keyboard.down("ArrowRight");
+    await sleep(1500);
+    await first.page.keyboard.up("ArrowRight");
+    const second = await openWaiting();
+    await first.page.bringToFront();
+    await tap(first.page, "F6");
+    await playHere(second, first);
+    const saved = await storedFile(second.page, "SAVEGAME.SAV");
+    check(saved !== null && saved.length === 3, "the second tab found no SAVEGAME.SAV");
+    const stopped = await first.page.evaluate(() => ({
+      refreshes: EchoMaze.screen.refreshTimes.length, sounds: EchoMaze.speaker.scheduled().length,
+      upload: document.getElementById("upload").disabled,
+      label: document.getElementById("screen").getAttribute("aria-label"),
+    }));
+    check(stopped.upload, "the page that gave up still takes uploads");
+    check(/went to another tab/.test(stopped.label), `its picture's label is ${stopped.label}`);
+    await waitStill(second.page, "the second tab's title");
+    await tap(second.page, "Space");
+    await sleep(500);
+    await tap(second.page, "F9");
+    await second.page.keyboard.down("ArrowRight");
+    await sleep(1000);
+    await second.page.keyboard.up("ArrowRight");
+    const later = await first.page.evaluate(() => ({
+      refreshes: EchoMaze.screen.refreshTimes.length, sounds: EchoMaze.speaker.scheduled().length,
+    }));
+    check(later.refreshes === stopped.refreshes && later.sounds === stopped.sounds,
+          `the page that gave up showed ${later.refreshes - stopped.refreshes} more refreshes`);
+    checkRecords(await storedRecords(second.page), { ...files, "SAVEGAME.SAV": saved },
+                 "after the take-over");
   },
 
   // Bad uploads are refused with the game's own error and keep the old file.
