@@ -136,5 +136,7 @@ EchoMaze.keys = (function () {
   return {
     attach: attach, connect: connect, numberOf: numberOf, press: press, release: release,
     onReleaseAll: onReleaseAll,
+    // The keys the touch controls hold now, for the tests.
+    pressed: function () { return Object.keys(pressed).sort(); },
   };
 })();
