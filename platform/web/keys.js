@@ -66,15 +66,18 @@ EchoMaze.keys = (function () {
     }
     // After the program's end the page takes the keys (Enter starts again).
     if (EchoMaze.page.keyAfterEnd(event)) return;
-    EchoMaze.speaker.start();
     const number = numberOf(event.code);
-    if (number === 0) return;
-    if (!event.ctrlKey && !event.metaKey && !kBrowserKeys[event.code]) event.preventDefault();
-    held[event.code] = true;
-    if (machine !== null) {
-      machine.WebKeyDown(number);
-      EchoMaze.waits.keyArrived();
+    if (number !== 0) {
+      if (!event.ctrlKey && !event.metaKey && !kBrowserKeys[event.code]) event.preventDefault();
+      held[event.code] = true;
+      if (machine !== null) {
+        machine.WebKeyDown(number);
+        EchoMaze.waits.keyArrived();
+      }
     }
+    // After the key: the first start of the sound can take a while, and the
+    // picture the key brings should not wait for it.
+    EchoMaze.speaker.start();
   }
 
   function onKeyUp(event) {
@@ -111,12 +114,12 @@ EchoMaze.keys = (function () {
   // it, its break code when the last one lets go.
   function press(code) {
     if (EchoMaze.page.keyAfterEnd({ code: code, repeat: false })) return;
-    EchoMaze.speaker.start();
     pressed[code] = (pressed[code] || 0) + 1;
     if (pressed[code] === 1 && machine !== null) {
       machine.WebKeyDown(numberOf(code));
       EchoMaze.waits.keyArrived();
     }
+    EchoMaze.speaker.start();
   }
 
   function release(code) {

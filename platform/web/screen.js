@@ -14,6 +14,7 @@ EchoMaze.screen = (function () {
   // number, when the first one was, and when the first picture with anything
   // on it came.
   const refreshTimes = [], refreshNumbers = [];
+  const changeTimes = [];  // when a refresh put a changed picture on the canvas
   let firstRefreshMs = -1, firstPictureMs = -1;
   let textLines = [];
 
@@ -102,6 +103,7 @@ EchoMaze.screen = (function () {
     }
     if (firstRefreshMs < 0) firstRefreshMs = now;
     if (pointer === 0) return;
+    if (changeTimes.length < 1000000) changeTimes.push(now);
     // A view of the machine's memory, made anew when the memory grew.
     if (image === null || imageBuffer !== heap.buffer || imagePointer !== pointer) {
       const bytes = new Uint8ClampedArray(heap.buffer, pointer, pictureWidth * pictureHeight * 4);
@@ -139,6 +141,7 @@ EchoMaze.screen = (function () {
     inText: function () { return width === 0; },
     toggleFullscreen: toggleFullscreen,
     refreshTimes: refreshTimes,
+    changeTimes: changeTimes,
     // Refreshes the display passed over between from and to (ms): the
     // program came to its retrace wait too late for them.
     missedRefreshes: function (from, to) {

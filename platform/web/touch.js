@@ -118,7 +118,7 @@ EchoMaze.touch = (function () {
       keys.className = "touch-keys";
       keys.setAttribute("role", "group");
       keys.setAttribute("aria-label", "The game's keys");
-      [["Esc: quit", "Escape", "Esc"], ["F3: restart from the first level", "F3", "F3"],
+      [["Esc: quit", "Escape", "Esc"], ["F3: restart from the first level", "F3", "F3 restart"],
        ["F6: save", "F6", "F6 save"], ["F9: load", "F9", "F9 load"]].forEach(function (entry) {
         const element = button(entry[0], [entry[1]], entry[2]);
         element.id = "touch-" + entry[1].toLowerCase();
