@@ -17,6 +17,8 @@ EchoMaze.tabs = (function () {
   let channel = null, release = null;
   let onPlay = null, onGone = null;
   let notice = null, noticeText = null, noticeButton = null;
+  // A third page asked for the game while this one still waited for it.
+  let askedWhileTaking = null;
 
   function show(text, button, action) {
     noticeText.textContent = text;
@@ -34,6 +36,12 @@ EchoMaze.tabs = (function () {
 
   function hold() {
     state = "playing";
+    if (askedWhileTaking !== null) {
+      const to = askedWhileTaking;
+      askedWhileTaking = null;
+      setTimeout(function () { giveUp(to); }, 0);
+      return new Promise(function (resolve) { release = resolve; });
+    }
     hide();
     document.getElementById("screen").focus();
     onPlay();
@@ -63,7 +71,9 @@ EchoMaze.tabs = (function () {
 
   function onMessage(event) {
     const message = event.data || {};
-    if (typeof message.takeOver === "string" && state === "playing") giveUp(message.takeOver);
+    if (typeof message.takeOver !== "string") return;
+    if (state === "playing") giveUp(message.takeOver);
+    else if (state === "taking") askedWhileTaking = message.takeOver;
   }
 
   // play: starts the program (this page has the lock); gone: stops its
