@@ -17,8 +17,9 @@ EchoMaze.tabs = (function () {
   let channel = null, release = null;
   let onPlay = null, onGone = null;
   let notice = null, noticeText = null, noticeButton = null;
-  // A third page asked for the game while this one still waited for it.
-  let askedWhileTaking = null;
+  // This page's own request for the game (Play here): when, and a random
+  // tie-breaker, so that of two pages asking at once the later one wins.
+  let asked = null, cancelAsking = null;
 
   function show(text, button, action) {
     noticeText.textContent = text;
@@ -35,13 +36,9 @@ EchoMaze.tabs = (function () {
   }
 
   function hold() {
+    // A later request came first: the lock goes straight on.
+    if (state === "gone") return Promise.resolve();
     state = "playing";
-    if (askedWhileTaking !== null) {
-      const to = askedWhileTaking;
-      askedWhileTaking = null;
-      setTimeout(function () { giveUp(to); }, 0);
-      return new Promise(function (resolve) { release = resolve; });
-    }
     hide();
     document.getElementById("screen").focus();
     onPlay();
@@ -51,8 +48,29 @@ EchoMaze.tabs = (function () {
   function takeOver() {
     state = "taking";
     show("Waiting for the other tab to store its files\u2026", "", null);
-    navigator.locks.request(kLock, hold);
-    if (channel !== null) channel.postMessage({ takeOver: EchoMaze.page.program });
+    asked = { at: Date.now(), id: Math.random() };
+    const options = {};
+    if (typeof AbortController === "function") {
+      const controller = new AbortController();
+      options.signal = controller.signal;
+      cancelAsking = function () { controller.abort(); };
+    }
+    navigator.locks.request(kLock, options, hold).catch(function () { /* cancelled */ });
+    if (channel !== null) {
+      channel.postMessage({ takeOver: EchoMaze.page.program, at: asked.at, id: asked.id });
+    }
+  }
+
+  function later(message, than) {
+    return message.at > than.at || (message.at === than.at && message.id > than.id);
+  }
+
+  function showGone(to) {
+    show("Echo Maze went to another tab (" + (kNames[to] || "the game") +
+         "); your files are stored.", "Play here", function () {
+      sessionStorage.setItem(kTakeOver, "1");
+      location.reload();
+    });
   }
 
   function giveUp(to) {
@@ -61,19 +79,23 @@ EchoMaze.tabs = (function () {
     EchoMaze.files.flush().then(function () {
       if (release !== null) release();
       release = null;
-      show("Echo Maze went to another tab (" + (kNames[to] || "the game") +
-           "); your files are stored.", "Play here", function () {
-        sessionStorage.setItem(kTakeOver, "1");
-        location.reload();
-      });
+      showGone(to);
     });
   }
 
   function onMessage(event) {
     const message = event.data || {};
     if (typeof message.takeOver !== "string") return;
-    if (state === "playing") giveUp(message.takeOver);
-    else if (state === "taking") askedWhileTaking = message.takeOver;
+    if (state === "playing") {
+      giveUp(message.takeOver);
+    } else if (state === "taking" && later(message, asked)) {
+      // Another page asked after this one: this one stops asking (it never
+      // started its program) and the game goes there.
+      state = "gone";
+      if (cancelAsking !== null) cancelAsking();
+      onGone();
+      showGone(message.takeOver);
+    }
   }
 
   // play: starts the program (this page has the lock); gone: stops its

@@ -859,6 +859,43 @@ const cases = {
                  "after F6 in the game's tab");
   },
 
+  // Three pages: the second and the third press Play here at once. Exactly
+  // one of them plays (the one that asked last), the other two say where the
+  // game went.
+  async tabs_three() {
+    const first = await open();
+    const second = await openWaiting();
+    const third = await openWaiting();
+    // Both buttons pressed together (from script: a page in the background
+    // draws nothing that a click of the protocol could wait for).
+    await Promise.all([second, third].map((opened) => opened.page.evaluate(() =>
+      document.getElementById("elsewhere-button").click())));
+    const playing = async () => {
+      const states = [];
+      for (const opened of [first, second, third]) {
+        states.push(await opened.page.evaluate(() => EchoMaze.tabs.state() +
+          (EchoMaze.tabs.playing() && Module.calledRun ? ":running" : "")));
+      }
+      return states;
+    };
+    const end = Date.now() + 20000;
+    let states = await playing();
+    while (Date.now() < end && !(states.filter((s) => s === "playing:running").length === 1 &&
+                                 states.filter((s) => s === "gone").length === 2)) {
+      await sleep(100);
+      states = await playing();
+    }
+    check(states[0] === "gone" && states.filter((s) => s === "playing:running").length === 1 &&
+          states.filter((s) => s === "gone").length === 2,
+          `the three pages are ${states.join(", ")}`);
+    for (const opened of [first, second, third]) {
+      if (await opened.page.evaluate(() => EchoMaze.tabs.state() === "gone")) {
+        check(/went to another tab/.test(await noticeOf(opened.page)),
+              `a page that gave up says ${await noticeOf(opened.page)}`);
+      }
+    }
+  },
+
   // A second game tab takes over in the middle of play, right after an F6:
   // the first stores SAVEGAME.SAV and stops where it waits (no more
   // pictures, no more sound), the second reads it and plays on from it.
