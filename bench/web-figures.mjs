@@ -1,21 +1,28 @@
 // Figures of the site in Debian's chromium, headless, on this machine:
 //   - the site's size as served gzip-compressed (every file of build/web);
 //   - time from navigation to the title screen's first refresh and to its
-//     first visible picture, each run in a fresh browser context (no caches);
+//     first visible picture, each run in a fresh browser context (no caches),
+//     and offline from the service worker's cache (the same context loaded
+//     once online, then the network cut);
 //   - CPU of chromium's processes (every process of the browser, from
 //     /proc/PID/stat utime + stime) while playing for S seconds, side by side
 //     in the same run with the floor (chromium showing only a canvas that
 //     changes at 60 Hz, same size and scale) and the desktop game playing
 //     the same corridor under Xvfb;
 //   - the emulated display's pacing: refreshes shown per second over the
-//     same S seconds of play.
+//     same S seconds of play;
+//   - CPU of chromium's processes while the title stands still, S seconds;
+//   - from a key press (Space) and from a tap on the picture on the title to
+//     the first refresh that shows a changed picture, in refreshes (1/60 s),
+//     from the event's own time stamp in the page.
+// The machine's load average is printed at the start and the end.
 // Medians of RUNS runs with their spread (min-max).
 //
 // Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [--game PATH]
 //   (after bash scripts/web.sh build and bash scripts/web.sh test-deps)
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, copyFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -111,6 +118,72 @@ async function firstPictures(browser, url) {
     await context.close();
   }
   return { refresh, picture };
+}
+
+// Loaded once online (the service worker keeps the site), then offline.
+async function firstPicturesOffline(browser, url) {
+  const refresh = [];
+  for (let i = 0; i < Math.max(runs, 5); ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
+                               caches.keys().then((names) => names.length === 1),
+                               { timeout: 20000, polling: 50 });
+    await page.setOfflineMode(true);
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.EchoMaze && EchoMaze.screen.firstRefreshMs() > 0,
+                               { timeout: 20000, polling: 20 });
+    refresh.push(await page.evaluate(() => EchoMaze.screen.firstRefreshMs()));
+    await context.close();
+  }
+  return refresh;
+}
+
+// The still title: CPU of chromium's processes, and then the time from a
+// key or a tap to the first changed picture.
+async function stillAndResponse(browser, url, byTouch) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 1040, hasTouch: byTouch });
+  await page.goto(url, { waitUntil: "load" });
+  await sleep(3500);  // the title slides in and stops
+  let cpu = -1;
+  if (!byTouch) {
+    const pid = browser.process().pid;
+    const before = treeTicks(pid);
+    const t0 = process.hrtime.bigint();
+    await sleep(seconds * 1000);
+    cpu = cpuPercent(before, treeTicks(pid), Number(process.hrtime.bigint() - t0) / 1e9);
+  }
+  await page.evaluate(() => {
+    window.benchEvent = -1;
+    for (const type of ["keydown", "pointerdown"]) {
+      window.addEventListener(type, (e) => { if (window.benchEvent < 0) window.benchEvent = e.timeStamp; },
+                              { capture: true });
+    }
+  });
+  if (byTouch) {
+    const box = await page.evaluate(() => {
+      const r = document.getElementById("screen").getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    const session = await page.createCDPSession();
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...box, id: 1 }] });
+    await sleep(100);
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  } else {
+    await page.keyboard.down("Space");
+    await sleep(100);
+    await page.keyboard.up("Space");
+  }
+  await sleep(1000);
+  const refreshes = await page.evaluate(() => {
+    const changed = EchoMaze.screen.changeTimes.find((t) => t > window.benchEvent);
+    return window.benchEvent < 0 || changed === undefined ? NaN : (changed - window.benchEvent) / (1000 / 60);
+  });
+  await context.close();
+  return { cpu, refreshes };
 }
 
 async function uploadCorridors(page) {
@@ -259,9 +332,26 @@ try {
   console.log(`site as served gzip-compressed: ${size.total} bytes (${(size.total / 1024).toFixed(1)} KiB)`);
   for (const line of size.lines) console.log(`  ${line}`);
 
+  console.log(`load average at the start (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
   const first = await firstPictures(browser.browser, server.url);
   console.log(`navigation to the title screen's first refresh: ${summary(first.refresh, 0)} ms`);
   console.log(`navigation to the first visible title picture: ${summary(first.picture, 0)} ms`);
+  const offline = await firstPicturesOffline(browser.browser, server.url);
+  console.log(`offline, from the cache, to the title screen's first refresh: ${summary(offline, 0)} ms`);
+
+  const still = [], byKey = [], byTouch = [];
+  for (let i = 0; i < runs; ++i) {
+    const key = await stillAndResponse(browser.browser, server.url, false);
+    const touch = await stillAndResponse(browser.browser, server.url, true);
+    still.push(key.cpu);
+    byKey.push(key.refreshes);
+    byTouch.push(touch.refreshes);
+    console.log(`run ${i + 1}: still title ${key.cpu.toFixed(1)}%, key ${key.refreshes.toFixed(2)}, ` +
+                `touch ${touch.refreshes.toFixed(2)} refreshes`);
+  }
+  console.log(`CPU of chromium's processes on the still title, ${seconds} s: ${summary(still)} % of one core`);
+  console.log(`key (Space) on the title to the first changed picture: ${summary(byKey, 2)} refreshes`);
+  console.log(`tap on the title to the first changed picture: ${summary(byTouch, 2)} refreshes`);
 
   const web = [], floor = [], desktop = [], pacing = [];
   let scale = "";
@@ -281,7 +371,9 @@ try {
   console.log(`  desktop game: ${summary(desktop)}`);
   const ratios = web.map((w, i) => w / desktop[i]);
   console.log(`  chromium / desktop in the same run: ${summary(ratios, 2)}x`);
+  console.log(`  chromium playing / its floor, run by run: ${summary(web.map((w, i) => w / floor[i]), 2)}x`);
   console.log(`display pacing over ${seconds} s: ${summary(pacing, 3)} refreshes per second`);
+  console.log(`load average at the end (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
 } finally {
   await browser.close();
   server.stop();

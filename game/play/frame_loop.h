@@ -6,8 +6,8 @@
 
 // Called at the end of every pass of the frame loop, the passes cut short by
 // F3 included, when set; the pass that ends the game calls it just before
-// shutdown. Tools that watch the game (the trace of game-sim) set it; the game
-// itself never does.
+// shutdown. Tools that watch the game (the trace of game-sim, the web page's
+// label of its picture) set it; the game's logic never does.
 extern void (*frameObserver)();
 
 // The BIOS tick count, read when play begins and when it ends.

@@ -1,11 +1,13 @@
 // The player's folder in the page. The programs see /player, their current
 // directory, in the page's memory; the player's own files (VESK.CFG,
-// SAVEGAME.SAV, map*.map) are kept in the browser's IndexedDB. Before the
-// program starts they are read back, the shipped art is put beside them and
-// the shipped maps where the player has none. The program writes through its
-// own atomic file layer, whose every replace ends in a rename; at the
-// program's next wait point the player's files go to IndexedDB in one
-// transaction, so the stored set is always one the program wrote whole.
+// SAVEGAME.SAV, map*.map) are kept in the browser's IndexedDB, one record a
+// file. When the program starts they are read afresh, the shipped art is put
+// beside them and the shipped maps where the player has none. The program
+// writes through its own atomic file layer, whose every replace ends in a
+// rename: the renamed (or deleted) file is marked, and at the program's next
+// wait point each marked file goes to IndexedDB in a transaction of its own.
+// A file this page did not write is never written or deleted by it, so what
+// another page stored stays.
 "use strict";
 window.EchoMaze = window.EchoMaze || {};
 EchoMaze.files = (function () {
@@ -15,8 +17,9 @@ EchoMaze.files = (function () {
 
   let FS = null;
   let database = null;
-  let changed = false, storing = false, storeAgain = false;
-  const listeners = [];
+  const marked = {};    // names in the folder written or deleted since last stored
+  let inFlight = 0;     // transactions not yet complete
+  const listeners = [], whenIdle = [];
 
   function openDatabase() {
     return new Promise(function (resolve, reject) {
@@ -49,10 +52,13 @@ EchoMaze.files = (function () {
     return names().some(function (n) { return n.toLowerCase() === lower; });
   }
 
+  function isPlayerFile(name) {
+    if (!kPlayerFile.test(name)) return false;
+    try { return FS.isFile(FS.stat(kFolder + "/" + name).mode); } catch (error) { return false; }
+  }
+
   function playerFiles() {
-    return names().filter(function (n) {
-      return kPlayerFile.test(n) && FS.isFile(FS.stat(kFolder + "/" + n).mode);
-    }).sort();
+    return FS === null ? [] : names().filter(isPlayerFile).sort();
   }
 
   function readFile(name) { return FS.readFile(kFolder + "/" + name); }
@@ -73,17 +79,38 @@ EchoMaze.files = (function () {
     });
   }
 
-  // Run before main(): holds the program back until the folder is filled.
-  function load(module) {
+  // A path in the player's folder whose name is a player's file.
+  function markPath(path) {
+    const text = String(path);
+    const slash = text.lastIndexOf("/");
+    const folder = slash < 0 ? FS.cwd() : (slash === 0 ? "/" : text.slice(0, slash));
+    const name = text.slice(slash + 1);
+    if (!kPlayerFile.test(name)) return;
+    try {
+      if (FS.lookupPath(folder).path === kFolder) marked[name] = true;
+    } catch (error) { /* not a folder of the page's */ }
+  }
+
+  // Before main(): the program is held back (until start() filled the folder).
+  function prepare(module) {
     FS = module.FS;
-    // Every replace of the file layer ends in a rename.
-    const rename = FS.rename;
-    FS.rename = function () {
+    const rename = FS.rename, unlink = FS.unlink;
+    FS.rename = function (from, to) {
       const result = rename.apply(FS, arguments);
-      changed = true;
+      markPath(to);
+      return result;
+    };
+    FS.unlink = function (path) {
+      const result = unlink.apply(FS, arguments);
+      markPath(path);
       return result;
     };
     module.addRunDependency("player files");
+  }
+
+  // Reads the stored files afresh and lets the program run, unless
+  // mayRun() says no by then (the page gave the game to another tab).
+  function start(module, mayRun) {
     openDatabase().then(function (opened) {
       database = opened;
       return readAll();
@@ -93,52 +120,67 @@ EchoMaze.files = (function () {
       database = null;
       return [];
     }).then(function (stored) {
+      if (!mayRun()) return;
       fillFolder(stored);
       notify();
       module.removeRunDependency("player files");
     });
   }
 
-  function store() {
-    if (database === null) { notify(); return; }
-    if (storing) { storeAgain = true; return; }
-    storing = true;
-    const present = {};
+  function transactionDone() {
+    --inFlight;
+    notify();
+    if (inFlight === 0) whenIdle.splice(0).forEach(function (resolve) { resolve(); });
+  }
+
+  // One file to storage, in a transaction of its own: its bytes when the
+  // folder holds it, else its record deleted. Records of the same name in
+  // another case go too, as the file layer treats them as one file.
+  function storeOne(name) {
+    const present = isPlayerFile(name);
+    const bytes = present ? readFile(name).slice() : null;
+    ++inFlight;
     const transaction = database.transaction(kStore, "readwrite");
-    const files = transaction.objectStore(kStore);
-    playerFiles().forEach(function (name) {
-      present[name] = true;
-      files.put(readFile(name).slice(), name);
-    });
-    const keys = files.getAllKeys();
+    const records = transaction.objectStore(kStore);
+    const keys = records.getAllKeys();
     keys.onsuccess = function () {
-      keys.result.forEach(function (key) { if (!present[key]) files.delete(key); });
+      keys.result.forEach(function (key) {
+        if (String(key).toLowerCase() === name.toLowerCase() && (!present || key !== name)) {
+          records.delete(key);
+        }
+      });
+      if (present) records.put(bytes, name);
     };
-    const finish = function () {
-      storing = false;
-      notify();
-      if (storeAgain) { storeAgain = false; store(); }
-    };
-    transaction.oncomplete = finish;
-    transaction.onerror = function () {
-      console.warn("Echo Maze: the player's files could not be stored: " + transaction.error);
-      finish();
+    transaction.oncomplete = transactionDone;
+    transaction.onabort = function () {
+      console.warn("Echo Maze: " + name + " could not be stored: " + transaction.error);
+      transactionDone();
     };
   }
 
   // At every wait point of the program.
   function check() {
-    if (!changed) return;
-    changed = false;
-    store();
+    const names = Object.keys(marked);
+    if (names.length === 0) return;
+    names.forEach(function (name) { delete marked[name]; });
+    if (database === null) { notify(); return; }
+    names.forEach(storeOne);
+  }
+
+  // Everything this page changed, stored: resolves when it is.
+  function flush() {
+    check();
+    return new Promise(function (resolve) {
+      if (inFlight === 0) resolve(); else whenIdle.push(resolve);
+    });
   }
 
   function notify() { listeners.forEach(function (listener) { listener(); }); }
   function onChange(listener) { listeners.push(listener); }
-  function busy() { return storing || changed; }
+  function busy() { return inFlight > 0 || Object.keys(marked).length > 0; }
 
   return {
-    load: load, check: check, playerFiles: playerFiles, readFile: readFile,
-    onChange: onChange, busy: busy,
+    prepare: prepare, start: start, check: check, flush: flush, playerFiles: playerFiles,
+    readFile: readFile, onChange: onChange, busy: busy,
   };
 })();

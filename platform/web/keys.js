@@ -1,7 +1,12 @@
 // The keyboard in the page: KeyboardEvent.code (the key's position, so any
 // layout works) as the key's set-1 number for the machine (its make code,
 // plus 80h for the grey keys that are sent after E0h). Alt+Enter toggles
-// fullscreen. When the page loses the keyboard every held key is released.
+// fullscreen. Tab and Shift+Tab are the browser's (the game has no use for
+// Tab): they move the focus from the picture through the page's controls, and
+// while a control has the focus the keys are the control's. The touch
+// controls press and release keys here too (press, release), so the program
+// sees one stream of keys. When the page loses the keyboard every held key is
+// released.
 "use strict";
 window.EchoMaze = window.EchoMaze || {};
 EchoMaze.keys = (function () {
@@ -38,19 +43,22 @@ EchoMaze.keys = (function () {
 
   let machine = null;  // the program's exports while it runs
   const held = {};
+  const pressed = {};  // code -> how many touches hold it
+  const releaseListeners = [];
 
   function numberOf(code) {
     return Object.prototype.hasOwnProperty.call(kNumbers, code) ? kNumbers[code] : 0;
   }
 
-  function inControl(event) {
-    const target = event.target;
-    return target && (target.tagName === "INPUT" || target.tagName === "SELECT" ||
-                      target.tagName === "TEXTAREA");
+  // The keys are the game's while the picture (or nothing) has the focus.
+  function forGame() {
+    const focused = document.activeElement;
+    return focused === null || focused === document.body || focused === document.documentElement ||
+           focused.id === "screen" || focused.id === "display";
   }
 
   function onKeyDown(event) {
-    if (inControl(event)) return;
+    if (event.code === "Tab" || !forGame()) return;
     if (event.code === "Enter" && event.altKey) {
       event.preventDefault();
       if (!event.repeat) EchoMaze.screen.toggleFullscreen();
@@ -58,15 +66,18 @@ EchoMaze.keys = (function () {
     }
     // After the program's end the page takes the keys (Enter starts again).
     if (EchoMaze.page.keyAfterEnd(event)) return;
-    EchoMaze.speaker.start();
     const number = numberOf(event.code);
-    if (number === 0) return;
-    if (!event.ctrlKey && !event.metaKey && !kBrowserKeys[event.code]) event.preventDefault();
-    held[event.code] = true;
-    if (machine !== null) {
-      machine.WebKeyDown(number);
-      EchoMaze.waits.keyArrived();
+    if (number !== 0) {
+      if (!event.ctrlKey && !event.metaKey && !kBrowserKeys[event.code]) event.preventDefault();
+      held[event.code] = true;
+      if (machine !== null) {
+        machine.WebKeyDown(number);
+        EchoMaze.waits.keyArrived();
+      }
     }
+    // After the key: the first start of the sound can take a while, and the
+    // picture the key brings should not wait for it.
+    EchoMaze.speaker.start();
   }
 
   function onKeyUp(event) {
@@ -82,6 +93,8 @@ EchoMaze.keys = (function () {
 
   function releaseAll() {
     for (const code in held) delete held[code];
+    for (const code in pressed) delete pressed[code];
+    releaseListeners.forEach(function (listener) { listener(); });
     if (machine !== null) {
       machine.WebReleaseAllKeys();
       EchoMaze.waits.keyArrived();
@@ -97,8 +110,36 @@ EchoMaze.keys = (function () {
     });
   }
 
+  // A key of the touch controls: its make code when the first touch presses
+  // it, its break code when the last one lets go.
+  function press(code) {
+    if (EchoMaze.page.keyAfterEnd({ code: code, repeat: false })) return;
+    pressed[code] = (pressed[code] || 0) + 1;
+    if (pressed[code] === 1 && machine !== null) {
+      machine.WebKeyDown(numberOf(code));
+      EchoMaze.waits.keyArrived();
+    }
+    EchoMaze.speaker.start();
+  }
+
+  function release(code) {
+    if (!pressed[code]) return;
+    if (--pressed[code] > 0) return;
+    delete pressed[code];
+    if (machine !== null) {
+      machine.WebKeyUp(numberOf(code));
+      EchoMaze.waits.keyArrived();
+    }
+  }
+
   // exports: the program's exports (null once it has ended).
   function connect(exports) { machine = exports; }
+  function onReleaseAll(listener) { releaseListeners.push(listener); }
 
-  return { attach: attach, connect: connect, numberOf: numberOf };
+  return {
+    attach: attach, connect: connect, numberOf: numberOf, press: press, release: release,
+    onReleaseAll: onReleaseAll,
+    // The keys the touch controls hold now, for the tests.
+    pressed: function () { return Object.keys(pressed).sort(); },
+  };
 })();

@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
   web_files_check: function () {
     EchoMaze.files.check();
   },
+  web_picture_level: function (level) {
+    EchoMaze.page.level(level);
+  },
   web_program_end: function (exitCode) {
     EchoMaze.page.ended(exitCode);
   },

@@ -1,17 +1,41 @@
 // The page around the program: starts it (the game, or setup for the page
 // whose body says data-program="setup"), the fullscreen button, the player's
-// files to download and, on the game's page, maps and VESK.CFG to upload.
+// files to download and, on the game's page, maps and VESK.CFG to upload;
+// the picture's label for screen readers, the status line (announced), the
+// touch controls, one page playing at a time (tabs.js) and the service
+// worker that keeps the site for offline play.
 "use strict";
 window.EchoMaze = window.EchoMaze || {};
 (function () {
   const program = document.body.dataset.program || "game";
   const status = document.getElementById("status");
+  const canvas = document.getElementById("screen");
   let exitCode = null;
   let failure = "";  // why the program stopped, when it said
+  let level = 0;     // the level the game's picture shows, 0 for the title
 
   function say(text, isError) {
     status.textContent = text;
     status.className = isError ? "error" : "";
+  }
+
+  // What the picture shows, as its label says it.
+  function showing() {
+    const tabs = EchoMaze.tabs.state();
+    if (tabs === "waiting" || tabs === "taking") return "waiting for the other tab";
+    if (tabs === "gone") return "stopped, the game went to another tab";
+    if (tabs === "starting") return "starting";
+    if (program === "setup") return exitCode === null ? "setup's screen" : "setup's last screen";
+    if (EchoMaze.screen.inText()) {
+      if (exitCode === null) return "a text screen";
+      return EchoMaze.screen.textLines()[0] === "Echo Maze" ? "the statistics" : "an error message";
+    }
+    return level === 0 ? "the title screen" : "level " + level;
+  }
+
+  function describe() {
+    const label = document.title + ": " + showing();
+    if (canvas.getAttribute("aria-label") !== label) canvas.setAttribute("aria-label", label);
   }
 
   EchoMaze.page = {
@@ -22,9 +46,17 @@ window.EchoMaze = window.EchoMaze || {};
       EchoMaze.keys.connect(null);
       say((failure === "" ? "" : failure + (/[.!?]$/.test(failure) ? " " : ". ")) +
           (program === "setup" ? "Setup has ended" : "The game has ended") +
-          (code === 0 ? "." : " (exit code " + code + ").") + " Press Enter to start again.",
+          (code === 0 ? "." : " (exit code " + code + ").") + " Press Enter" +
+          (EchoMaze.touch.shown() ? " or tap the picture" : "") + " to start again.",
           code !== 0);
+      describe();
     },
+    // The game's frame loop plays this level (1 to 3) now.
+    level: function (number) {
+      level = number;
+      describe();
+    },
+    describe: describe,
     failure: function (message) {
       failure = message;
       say(message, true);
@@ -36,9 +68,9 @@ window.EchoMaze = window.EchoMaze || {};
     },
   };
 
-  const canvas = document.getElementById("screen");
   EchoMaze.screen.attach(canvas, document.getElementById("display"));
   EchoMaze.keys.attach();
+  EchoMaze.touch.attach(program);
 
   function backToGame() { canvas.focus(); }
 
@@ -120,9 +152,30 @@ window.EchoMaze = window.EchoMaze || {};
     });
   }
 
-  // ---- the program ----
+  // ---- the program, while this page has the game ----
+  function play() {
+    describe();
+    EchoMaze.files.start(Module, EchoMaze.tabs.playing);
+  }
+
+  // The game went to another tab: the program stays where it waits, its
+  // keys, sound and files stop here.
+  function gone() {
+    EchoMaze.waits.stop();
+    EchoMaze.keys.connect(null);
+    EchoMaze.speaker.stop();
+    if (upload !== null) upload.disabled = true;
+    list.textContent = "";
+    say("", false);
+    describe();
+  }
+
   window.Module = {
-    preRun: [function () { EchoMaze.files.load(Module); }],
+    preRun: [function () {
+      EchoMaze.files.prepare(Module);
+      EchoMaze.tabs.begin(play, gone);
+      describe();
+    }],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {
@@ -131,9 +184,51 @@ window.EchoMaze = window.EchoMaze || {};
         WebKeyUp: Module._WebKeyUp,
         WebReleaseAllKeys: Module._WebReleaseAllKeys,
       });
-      if (upload !== null) upload.disabled = false;
+      if (upload !== null && EchoMaze.tabs.playing()) upload.disabled = false;
     },
     onAbort: function (what) { say("The program stopped: " + what, true); },
   };
   backToGame();
+
+  // ---- offline: the service worker keeps this build of the site ----
+  // A new build it found waits until this page has all of its own files (the
+  // program's .wasm among them), so no page ever runs on files of two builds.
+  function loadedWhole() {
+    return document.readyState === "complete" &&
+      performance.getEntriesByType("resource").some(function (entry) {
+        return entry.name.endsWith("/" + program + ".wasm") && entry.responseEnd > 0;
+      });
+  }
+  function activateWhenLoaded(worker) {
+    if (!loadedWhole()) {
+      setTimeout(function () { activateWhenLoaded(worker); }, 200);
+      return;
+    }
+    worker.postMessage("activate");
+  }
+  function watchForBuilds(registration) {
+    if (registration.waiting !== null && navigator.serviceWorker.controller !== null) {
+      activateWhenLoaded(registration.waiting);
+    }
+    registration.addEventListener("updatefound", function () {
+      const worker = registration.installing;
+      if (worker === null) return;
+      worker.addEventListener("statechange", function () {
+        if (worker.state !== "installed") return;
+        // The first build a browser sees activates at once; a newer one here.
+        if (navigator.serviceWorker.controller !== null) {
+          activateWhenLoaded(worker);
+          say("A new version of Echo Maze is ready: it starts the next time this page is loaded.",
+              false);
+        }
+      });
+    });
+  }
+  if ("serviceWorker" in navigator) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").then(watchForBuilds, function (error) {
+        console.warn("Echo Maze: no offline play: " + (error && error.message ? error.message : error));
+      });
+    });
+  }
 })();

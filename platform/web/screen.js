@@ -14,6 +14,7 @@ EchoMaze.screen = (function () {
   // number, when the first one was, and when the first picture with anything
   // on it came.
   const refreshTimes = [], refreshNumbers = [];
+  const changeTimes = [];  // when a refresh put a changed picture on the canvas
   let firstRefreshMs = -1, firstPictureMs = -1;
   let textLines = [];
 
@@ -23,19 +24,55 @@ EchoMaze.screen = (function () {
     context = canvas.getContext("2d", { alpha: false });
     window.addEventListener("resize", fit);
     document.addEventListener("fullscreenchange", fit);
+    // The panel's contents change its size (a long status line, a list
+    // opened): the picture is fitted again.
+    if (typeof ResizeObserver === "function") {
+      let width = -1, height = -1;
+      new ResizeObserver(function () {
+        if (box.clientWidth === width && box.clientHeight === height) return;
+        width = box.clientWidth;
+        height = box.clientHeight;
+        fit();
+      }).observe(box);
+    }
     mode(0, 0);
   }
 
-  // The largest whole-number scale that fits the box; when even 1x does not
-  // fit, the largest size of the same proportions that does.
+  // The scale a box of this size gives the picture: the largest whole
+  // number that fits; when even 1x does not fit, the largest size of the same
+  // proportions that does.
+  function scaleIn(availableWidth, availableHeight) {
+    const room = Math.min(availableWidth / canvas.width, availableHeight / canvas.height);
+    if (!(room > 0)) return 1;
+    return room >= 1 ? Math.floor(room) : room;
+  }
+
+  // The page's controls go beside the picture or under it, whichever gives
+  // the picture the larger scale (beside when both give the same); in
+  // fullscreen the picture has the screen.
   function fit() {
     if (canvas === null) return;
-    const availableWidth = box.clientWidth, availableHeight = box.clientHeight;
-    let scale = Math.floor(Math.min(availableWidth / canvas.width, availableHeight / canvas.height));
-    if (scale < 1) scale = Math.min(availableWidth / canvas.width, availableHeight / canvas.height);
-    if (!(scale > 0)) scale = 1;
-    canvas.style.width = Math.floor(canvas.width * scale) + "px";
-    canvas.style.height = Math.floor(canvas.height * scale) + "px";
+    let scale;
+    if (document.fullscreenElement) {
+      scale = scaleIn(box.clientWidth, box.clientHeight);
+    } else {
+      const body = document.body.classList;
+      body.add("beside");
+      body.remove("under");
+      const beside = scaleIn(box.clientWidth, box.clientHeight);
+      body.add("under");
+      body.remove("beside");
+      const under = scaleIn(box.clientWidth, box.clientHeight);
+      if (under <= beside) {
+        body.add("beside");
+        body.remove("under");
+      }
+      scale = Math.max(beside, under);
+    }
+    const cssWidth = Math.floor(canvas.width * scale) + "px";
+    const cssHeight = Math.floor(canvas.height * scale) + "px";
+    if (canvas.style.width !== cssWidth) canvas.style.width = cssWidth;
+    if (canvas.style.height !== cssHeight) canvas.style.height = cssHeight;
   }
 
   function mode(newWidth, newHeight) {
@@ -47,6 +84,7 @@ EchoMaze.screen = (function () {
     context.fillRect(0, 0, canvas.width, canvas.height);
     image = null;
     fit();
+    if (EchoMaze.page) EchoMaze.page.describe();
   }
 
   function anythingDrawn(pixels) {
@@ -65,6 +103,7 @@ EchoMaze.screen = (function () {
     }
     if (firstRefreshMs < 0) firstRefreshMs = now;
     if (pointer === 0) return;
+    if (changeTimes.length < 1000000) changeTimes.push(now);
     // A view of the machine's memory, made anew when the memory grew.
     if (image === null || imageBuffer !== heap.buffer || imagePointer !== pointer) {
       const bytes = new Uint8ClampedArray(heap.buffer, pointer, pictureWidth * pictureHeight * 4);
@@ -99,8 +138,10 @@ EchoMaze.screen = (function () {
 
   return {
     attach: attach, mode: mode, picture: picture, text: text, fit: fit,
+    inText: function () { return width === 0; },
     toggleFullscreen: toggleFullscreen,
     refreshTimes: refreshTimes,
+    changeTimes: changeTimes,
     // Refreshes the display passed over between from and to (ms): the
     // program came to its retrace wait too late for them.
     missedRefreshes: function (from, to) {

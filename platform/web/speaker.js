@@ -73,8 +73,17 @@ EchoMaze.speaker = (function () {
     if (scheduled.length < 100000) scheduled.push({ at: at, tone: tone, ms: ms });
   }
 
+  // Silence for good (the game went to another tab).
+  function stop() {
+    if (context === null) return;
+    gain.gain.cancelScheduledValues(0);
+    gain.gain.setValueAtTime(0, context.currentTime);
+    context = null;
+    failed = true;
+  }
+
   return {
-    start: start, switchTo: switchTo,
+    start: start, switchTo: switchTo, stop: stop,
     scheduled: function () { return scheduled.slice(); },
     running: function () { return context !== null && context.state === "running"; },
   };

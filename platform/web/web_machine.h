@@ -21,6 +21,8 @@ void web_screen_text(const uint8_t* text, const char32_t* cp852);
 void web_speaker(double tone, double ms);
 // The player's files go to the browser's storage when they changed.
 void web_files_check();
+// The game's picture shows this level (1 to 3) from now on.
+void web_picture_level(int level);
 void web_program_end(int exitCode);
 void web_report_failure(const char* message);
 }

@@ -16,8 +16,8 @@ export function requireFrom(modulesDir) {
   return createRequire(join(resolve(modulesDir), "node_modules", "loader.js"));
 }
 
-export async function startServer(serverScript, siteDir) {
-  const server = spawn(process.execPath, [serverScript, "--dir", siteDir, "--port", "0"],
+export async function startServer(serverScript, siteDir, port = 0) {
+  const server = spawn(process.execPath, [serverScript, "--dir", siteDir, "--port", String(port)],
                        { stdio: ["ignore", "pipe", "inherit"] });
   const url = await new Promise((resolve, reject) => {
     let seen = "";
@@ -28,7 +28,15 @@ export async function startServer(serverScript, siteDir) {
     });
     server.on("exit", (code) => reject(new Error(`the server ended with ${code}`)));
   });
-  return { url, stop: () => server.kill("SIGTERM") };
+  return {
+    url,
+    stop: () => new Promise((done) => {
+      if (server.exitCode !== null) { done(); return; }
+      server.removeAllListeners("exit");
+      server.on("exit", () => done());
+      server.kill("SIGTERM");
+    }),
+  };
 }
 
 export async function startBrowser(puppeteer, extraArgs = []) {

@@ -1,5 +1,7 @@
 // The site's own server: the right types (application/wasm for .wasm), gzip
-// when asked for, nothing outside the site's folder, only GET and HEAD.
+// when asked for, validators (ETag, Last-Modified) with 304 for an unchanged
+// file and a new tag for a changed one, nothing outside the site's folder,
+// only GET and HEAD.
 // Usage: node serve_test.mjs --server FILE
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -19,11 +21,12 @@ writeFileSync(join(site, "game.wasm"), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0
 writeFileSync(join(work, "secret.txt"), "not the site's");
 
 // A raw request, so that the path goes out as written ("..", "%2e%2e").
-function get(url, path, { method = "GET", gzip = false } = {}) {
+function get(url, path, { method = "GET", gzip = false, headers = {} } = {}) {
   return new Promise((done, fail) => {
     const target = new URL(url);
     const outgoing = request({ host: target.hostname, port: target.port, path, method,
-                               headers: gzip ? { "Accept-Encoding": "gzip" } : {} }, (response) => {
+                               headers: { ...headers, ...(gzip ? { "Accept-Encoding": "gzip" } : {}) } },
+                              (response) => {
       const chunks = [];
       response.on("data", (chunk) => chunks.push(chunk));
       response.on("end", () => done({ status: response.statusCode, headers: response.headers,
@@ -46,6 +49,23 @@ try {
   assert.equal(wasm.headers["content-type"], "application/wasm");
   assert.equal(wasm.headers["content-encoding"], "gzip");
   assert.deepEqual([...gunzipSync(wasm.body)], [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]);
+
+  // Validators: the tag of the plain and the gzip form differ; an unchanged
+  // file is 304 for its tag or its date, a changed one has a new tag.
+  assert.equal(page.headers["cache-control"], "no-cache");
+  assert.match(page.headers.etag, /^"[\w-]+"$/);
+  assert.ok(page.headers["last-modified"]);
+  assert.match(page.headers.vary, /Accept-Encoding/);
+  assert.notEqual(wasm.headers.etag, (await get(server.url, "/game.wasm")).headers.etag);
+  const same = await get(server.url, "/", { headers: { "If-None-Match": page.headers.etag } });
+  assert.equal(same.status, 304);
+  assert.equal(same.body.length, 0);
+  assert.equal((await get(server.url, "/", { headers: { "If-Modified-Since": page.headers["last-modified"] } })).status, 304);
+  writeFileSync(join(site, "index.html"), "<!doctype html><p>another page</p>");
+  const changed = await get(server.url, "/", { headers: { "If-None-Match": page.headers.etag } });
+  assert.equal(changed.status, 200);
+  assert.notEqual(changed.headers.etag, page.headers.etag);
+  assert.equal(changed.body.toString(), "<!doctype html><p>another page</p>");
 
   for (const path of ["/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/missing.js"]) {
     const answer = await get(server.url, path);

@@ -10,7 +10,8 @@
 //                          --game-sim PATH --setup-sim PATH --data DIR CASE
 // Exits 77 (skipped) when chromium or the test's node modules are missing.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
+         writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -32,6 +33,7 @@ function option(name) {
 const args = {
   site: option("--site"), modules: option("--modules"), server: option("--server"),
   gameSim: option("--game-sim"), setupSim: option("--setup-sim"), data: option("--data"),
+  cmake: option("--cmake"),
   name: process.argv[process.argv.length - 1],
 };
 
@@ -106,6 +108,7 @@ function readPng(path) {
 // ---- text screens --------------------------------------------------------------------
 
 const kTextReference = join(dirname(fileURLToPath(import.meta.url)), "text_reference.py");
+const kSourceDir = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 let referenceCount = 0;
 
 // The text pictures (RGB, 720 x 400) text_reference.py draws for a request.
@@ -302,6 +305,191 @@ async function playThreeCorridors() {
     (from, to) => EchoMaze.screen.missedRefreshes(from, to), scheduled[0].ms,
     scheduled[scheduled.length - 1].ms);
   return { opened, end, scheduled, missed };
+}
+
+
+// ---- two pages --------------------------------------------------------------------------
+
+// The records in the browser's storage (name -> bytes), read as any page of
+// the site can.
+async function storedRecords(page) {
+  const records = await page.evaluate(() => new Promise((done, fail) => {
+    const request = indexedDB.open("echo-maze", 1);
+    request.onupgradeneeded = () => request.result.createObjectStore("files");
+    request.onsuccess = () => {
+      const found = {};
+      const cursor = request.result.transaction("files", "readonly").objectStore("files").openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) { request.result.close(); done(found); return; }
+        found[at.key] = Array.from(new Uint8Array(at.value));
+        at.continue();
+      };
+      cursor.onerror = () => fail(cursor.error);
+    };
+    request.onerror = () => fail(request.error);
+  }));
+  return Object.fromEntries(Object.entries(records).map(([name, bytes]) => [name, Uint8Array.from(bytes)]));
+}
+
+function noticeOf(page) {
+  return page.evaluate(() => {
+    const notice = document.getElementById("elsewhere");
+    return notice.hidden ? "" : notice.textContent.trim();
+  });
+}
+
+// A page opened while another plays: it says so and waits.
+async function openWaiting(path = "") {
+  const opened = await openPage(browser.browser, server.url + path);
+  pages.push(opened);
+  await waitFor(opened.page, () => /open in another tab/.test(document.getElementById("elsewhere").textContent) &&
+                !document.getElementById("elsewhere").hidden, 20000,
+                `${path || "the game"}: the second page never said the game is open in another tab`);
+  check(await opened.page.evaluate(() => !Module.calledRun), "the waiting page started its program");
+  return opened;
+}
+
+// "Play here" on a page that waits or gave up (that one reloads); the page
+// that played then says where the game went.
+async function playHere(opened, other) {
+  const page = opened.page;
+  await page.bringToFront();
+  const reloads = await page.evaluate(() => EchoMaze.tabs.state() === "gone");
+  if (reloads) {
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#elsewhere-button")]);
+  } else {
+    await page.click("#elsewhere-button");
+  }
+  await waitFor(page, () => window.Module && Module.calledRun === true && EchoMaze.tabs.playing(), 20000,
+                "the page never took the game over");
+  await waitFor(other.page, () => EchoMaze.tabs.state() === "gone" &&
+                /went to another tab/.test(document.getElementById("elsewhere").textContent), 10000,
+                "the page that played never said where the game went");
+}
+
+// setup: new maps with the default difficulty, from the menu's first item.
+async function setupNewMaps(page) {
+  await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("Generuj nowe mapy")),
+                10000, "setup's menu never showed");
+  for (const key of ["ArrowDown", "ArrowDown", "Enter"]) await tap(page, key);
+  await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("poziom trudno")),
+                5000, "the difficulty chooser never showed");
+  await tap(page, "Enter");
+  await waitFor(page, () => EchoMaze.files.playerFiles().filter((n) => /^map\d\.map$/.test(n)).length === 3 &&
+                !EchoMaze.files.busy(), 10000, "setup stored no new maps");
+}
+
+// setup: "Zakończ i zapisz", from the menu item `from` (0 is the first).
+async function setupSaveAndEnd(page, from) {
+  for (let i = 0; i < from + 1; ++i) await tap(page, "ArrowUp");
+  await sleep(200);
+  await tap(page, "Enter");
+  const end = await waitEnd(page, 10000);
+  check(end.code === 0, `setup ended with ${end.code}`);
+  await waitFor(page, () => !EchoMaze.files.busy(), 10000, "VESK.CFG was never stored");
+}
+
+// The game: from the title into play, a while of Right, then F6.
+async function playAndSave(page) {
+  await waitStill(page, "the title");
+  await tap(page, "Space");
+  await page.keyboard.down("ArrowRight");
+  await sleep(1500);
+  await page.keyboard.up("ArrowRight");
+  await tap(page, "F6");
+  await waitFor(page, () => EchoMaze.files.playerFiles().includes("SAVEGAME.SAV") &&
+                !EchoMaze.files.busy(), 10000, "F6 stored no SAVEGAME.SAV");
+}
+
+function checkRecords(records, expected, what) {
+  const names = Object.keys(records).sort().join(" ");
+  check(names === Object.keys(expected).sort().join(" "), `${what}: the storage holds ${names}`);
+  for (const [name, bytes] of Object.entries(expected)) {
+    if (bytes !== true) check(sameBytes(records[name], bytes), `${what}: ${name} is not the one written`);
+  }
+}
+
+// ---- touch, layout, audit ----------------------------------------------------------------
+
+const kPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
+
+// A page opened with the phone's viewport and touch emulation (chromium's
+// stand-in for a phone's touch screen).
+async function openPhone(path = "") {
+  const page = await browser.browser.newPage();
+  const messages = [];
+  page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
+  page.on("pageerror", (error) => messages.push({ type: "pageerror", text: String(error) }));
+  pages.push({ page, messages });
+  await page.setViewport(kPhone);
+  await page.goto(server.url + path, { waitUntil: "load" });
+  await waitFor(page, () => window.Module && Module.calledRun === true, 20000,
+                "the program never started");
+  check(await page.evaluate(() => EchoMaze.touch.shown()), "the phone's page shows no touch controls");
+  return { page, messages, touch: await page.createCDPSession() };
+}
+
+async function centreOf(page, selector, dx = 0, dy = 0) {
+  return page.evaluate((which, fx, fy) => {
+    const box = document.querySelector(which).getBoundingClientRect();
+    return { x: box.left + box.width * (0.5 + fx), y: box.top + box.height * (0.5 + fy) };
+  }, selector, dx, dy);
+}
+
+// Touches through the DevTools protocol: the fingers down now, by id.
+async function touches(session, type, points) {
+  await session.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4 })),
+  });
+}
+
+async function touchTap(opened, selector, hold = 150) {
+  const at = { ...(await centreOf(opened.page, selector)), id: 9 };
+  await touches(opened.touch, "touchStart", [at]);
+  await sleep(hold);
+  await touches(opened.touch, "touchEnd", []);
+}
+
+const labelOf = (page) => page.evaluate(() => document.getElementById("screen").getAttribute("aria-label"));
+
+async function waitLabel(page, pattern, what, timeout = 15000) {
+  await waitFor(page, (source) => new RegExp(source).test(
+    document.getElementById("screen").getAttribute("aria-label")), timeout,
+                `${what}: the picture's label never matched ${pattern}`, pattern.source);
+}
+
+// axe-core's audit of the page as it is now: no violation.
+async function audit(page, what) {
+  const source = readFileSync(join(args.modules, "node_modules", "axe-core", "axe.min.js"), "utf8");
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) {
+    await page.addScriptTag({ content: source });
+  }
+  const { passes, violations } = await page.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return { passes: result.passes.length,
+             violations: result.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`) };
+  });
+  check(passes > 10, `${what}: axe-core checked only ${passes} rules`);
+  check(violations.length === 0, `${what}: axe-core found ${violations.join("; ")}`);
+}
+
+// The place and size of the picture and the page's panel.
+function layoutOf(page) {
+  return page.evaluate(() => {
+    const rect = (id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+    };
+    return { canvas: rect("screen"), panel: rect("panel"), width: document.getElementById("screen").width,
+             style: document.getElementById("screen").style.width,
+             beside: document.body.classList.contains("beside"),
+             viewport: { width: innerWidth, height: innerHeight } };
+  });
+}
+
+function overlaps(a, b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // ---- cases -----------------------------------------------------------------------------
@@ -503,6 +691,7 @@ const cases = {
             `map${n}.map is still the shipped one`);
     }
 
+    await page.close();
     const game = await open("index.html");
     await waitStill(game.page, "the title");
     await tap(game.page, "Space");
@@ -626,6 +815,427 @@ const cases = {
     const status = await first.page.evaluate(() => document.getElementById("status").textContent);
     check(status.startsWith("Runtime error 100: read past end of file (map2.map)"),
           `the page said ${JSON.stringify(status)}`);
+  },
+
+  // Setup open in one tab (new maps made), the game then played and saved in
+  // another, then setup saved: every file stays, each as its page wrote it.
+  async tabs_setup_first() {
+    const setup = await open("setup.html");
+    await setupNewMaps(setup.page);
+    const maps = await storedRecords(setup.page);
+    checkRecords(maps, { "map1.map": true, "map2.map": true, "map3.map": true }, "after new maps");
+    const game = await openWaiting("index.html");
+    await playHere(game, setup);
+    check(sameBytes(await storedFile(game.page, "map1.map"), maps["map1.map"]),
+          "the game did not read setup's new map1.map");
+    await playAndSave(game.page);
+    const saved = await storedFile(game.page, "SAVEGAME.SAV");
+    checkRecords(await storedRecords(game.page), { ...maps, "SAVEGAME.SAV": saved }, "after F6");
+    await playHere(setup, game);
+    await setupSaveAndEnd(setup.page, 0);
+    checkRecords(await storedRecords(setup.page),
+                 { ...maps, "SAVEGAME.SAV": saved, "VESK.CFG": config(2000, 1, 0x101) },
+                 "after setup saved");
+  },
+
+  // The game open first (the shipped maps), setup then makes new maps and
+  // a new frequency in another tab, then F6 in the game's tab: setup's maps
+  // and VESK.CFG stay, and the game plays them.
+  async tabs_game_first() {
+    const game = await open("index.html");
+    await waitStill(game.page, "the title");
+    const setup = await openWaiting("setup.html");
+    await playHere(setup, game);
+    await setupNewMaps(setup.page);
+    await tap(setup.page, "ArrowUp");
+    await tap(setup.page, "ArrowUp");
+    await tap(setup.page, "ArrowRight");
+    await setupSaveAndEnd(setup.page, 0);
+    const written = await storedRecords(setup.page);
+    checkRecords(written, { "map1.map": true, "map2.map": true, "map3.map": true,
+                            "VESK.CFG": config(2025, 1, 0x101) }, "after setup saved");
+    await playHere(game, setup);
+    check(sameBytes(await storedFile(game.page, "map2.map"), written["map2.map"]),
+          "the game did not read setup's new map2.map afresh");
+    await playAndSave(game.page);
+    checkRecords(await storedRecords(game.page),
+                 { ...written, "SAVEGAME.SAV": await storedFile(game.page, "SAVEGAME.SAV") },
+                 "after F6 in the game's tab");
+  },
+
+  // Three pages: the second and the third press Play here at once. Exactly
+  // one of them plays (the one that asked last), the other two say where the
+  // game went.
+  async tabs_three() {
+    const first = await open();
+    const second = await openWaiting();
+    const third = await openWaiting();
+    // Both buttons pressed together (from script: a page in the background
+    // draws nothing that a click of the protocol could wait for).
+    await Promise.all([second, third].map((opened) => opened.page.evaluate(() =>
+      document.getElementById("elsewhere-button").click())));
+    const playing = async () => {
+      const states = [];
+      for (const opened of [first, second, third]) {
+        states.push(await opened.page.evaluate(() => EchoMaze.tabs.state() +
+          (EchoMaze.tabs.playing() && Module.calledRun ? ":running" : "")));
+      }
+      return states;
+    };
+    const end = Date.now() + 20000;
+    let states = await playing();
+    while (Date.now() < end && !(states.filter((s) => s === "playing:running").length === 1 &&
+                                 states.filter((s) => s === "gone").length === 2)) {
+      await sleep(100);
+      states = await playing();
+    }
+    check(states[0] === "gone" && states.filter((s) => s === "playing:running").length === 1 &&
+          states.filter((s) => s === "gone").length === 2,
+          `the three pages are ${states.join(", ")}`);
+    for (const opened of [first, second, third]) {
+      if (await opened.page.evaluate(() => EchoMaze.tabs.state() === "gone")) {
+        check(/went to another tab/.test(await noticeOf(opened.page)),
+              `a page that gave up says ${await noticeOf(opened.page)}`);
+      }
+    }
+  },
+
+  // A second game tab takes over in the middle of play, right after an F6:
+  // the first stores SAVEGAME.SAV and stops where it waits (no more
+  // pictures, no more sound), the second reads it and plays on from it.
+  async tabs_take_over() {
+    const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    const first = await open();
+    const upload = await uploadFiles(first.page, fixtureFiles("take-over", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await reload(first);
+    await waitStill(first.page, "the title");
+    await tap(first.page, "Space");
+    await first.page.keyboard.down("ArrowRight");
+    await sleep(1500);
+    await first.page.keyboard.up("ArrowRight");
+    const second = await openWaiting();
+    await first.page.bringToFront();
+    await tap(first.page, "F6");
+    await playHere(second, first);
+    const saved = await storedFile(second.page, "SAVEGAME.SAV");
+    check(saved !== null && saved.length === 3, "the second tab found no SAVEGAME.SAV");
+    const stopped = await first.page.evaluate(() => ({
+      refreshes: EchoMaze.screen.refreshTimes.length, sounds: EchoMaze.speaker.scheduled().length,
+      upload: document.getElementById("upload").disabled,
+      label: document.getElementById("screen").getAttribute("aria-label"),
+    }));
+    check(stopped.upload, "the page that gave up still takes uploads");
+    check(/went to another tab/.test(stopped.label), `its picture's label is ${stopped.label}`);
+    await waitStill(second.page, "the second tab's title");
+    await tap(second.page, "Space");
+    await sleep(500);
+    await tap(second.page, "F9");
+    await second.page.keyboard.down("ArrowRight");
+    await sleep(1000);
+    await second.page.keyboard.up("ArrowRight");
+    const later = await first.page.evaluate(() => ({
+      refreshes: EchoMaze.screen.refreshTimes.length, sounds: EchoMaze.speaker.scheduled().length,
+    }));
+    check(later.refreshes === stopped.refreshes && later.sounds === stopped.sounds,
+          `the page that gave up showed ${later.refreshes - stopped.refreshes} more refreshes`);
+    checkRecords(await storedRecords(second.page), { ...files, "SAVEGAME.SAV": saved },
+                 "after the take-over");
+  },
+
+  // A phone's viewport, touch alone: a tap leaves the title, the pad plays
+  // level 1 to its exit (a slide to a diagonal holds two arrows, a second
+  // finger on F6 at the same time a third key), F6, F3 and F9 from their
+  // buttons; setup's buttons change a value and save it.
+  async touch() {
+    const files = { "map1.map": corridorMap(2, 6), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    const setupUpload = await open();
+    const upload = await uploadFiles(setupUpload.page, fixtureFiles("touch", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await setupUpload.page.close();
+
+    const game = await openPhone();
+    const layout = await layoutOf(game.page);
+    check(!overlaps(layout.canvas, layout.panel), "the touch controls cover the picture");
+    await waitStill(game.page, "the title");
+    await touchTap(game, "#screen");
+    await waitLabel(game.page, /level 1$/, "a tap on the title");
+    // The pad: a finger on its right part, slid to its lower right corner,
+    // a second finger on F6 meanwhile.
+    const right = { ...(await centreOf(game.page, "#pad", 0.4, 0)), id: 1 };
+    const downRight = { ...(await centreOf(game.page, "#pad", 0.4, 0.4)), id: 1 };
+    const f6 = { ...(await centreOf(game.page, "#touch-f6")), id: 2 };
+    await touches(game.touch, "touchStart", [right]);
+    check((await game.page.evaluate(() => EchoMaze.keys.pressed())).join() === "ArrowRight",
+          "a finger on the pad's right part does not hold Right alone");
+    await waitLabel(game.page, /level 2$/, "the pad held right along level 1's corridor");
+    await touches(game.touch, "touchMove", [downRight]);
+    const diagonal = (await game.page.evaluate(() => EchoMaze.keys.pressed())).join();
+    await touches(game.touch, "touchStart", [downRight, f6]);
+    const both = (await game.page.evaluate(() => EchoMaze.keys.pressed())).join();
+    await touches(game.touch, "touchEnd", [downRight]);
+    await touches(game.touch, "touchEnd", []);
+    const none = (await game.page.evaluate(() => EchoMaze.keys.pressed())).join();
+    check(diagonal === "ArrowDown,ArrowRight", `the slide to the diagonal holds ${diagonal}`);
+    check(both === "ArrowDown,ArrowRight,F6", `two fingers hold ${both}`);
+    check(none === "", `lifted fingers still hold ${none}`);
+    await waitFor(game.page, () => EchoMaze.files.playerFiles().includes("SAVEGAME.SAV") &&
+                  !EchoMaze.files.busy(), 10000, "the F6 button stored no SAVEGAME.SAV");
+    const saved = await storedFile(game.page, "SAVEGAME.SAV");
+    check(saved[0] === 1, `SAVEGAME.SAV holds level ${saved[0]}, not the second`);
+    await touchTap(game, "#touch-f3");
+    await waitLabel(game.page, /level 1$/, "the F3 button");
+    await touchTap(game, "#touch-f9");
+    await waitLabel(game.page, /level 2$/, "the F9 button");
+    await touchTap(game, "#touch-escape");
+    const end = await waitEnd(game.page, 10000);
+    check(end.code === 0, `the Esc button ended the game with ${end.code}`);
+    await game.page.close();
+
+    const kFrequency = "Częstotliwość dźwięku (w hz):";
+    const setup = await openPhone("setup.html");
+    await waitFor(setup.page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
+                  10000, "setup never showed the frequency 2000", kFrequency);
+    await touchTap(setup, "#touch-right");
+    await waitFor(setup.page, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2025")),
+                  5000, "the Right button did not raise the frequency", kFrequency);
+    await touchTap(setup, "#touch-up");
+    await touchTap(setup, "#touch-enter");
+    const setupEnd = await waitEnd(setup.page, 10000);
+    check(setupEnd.code === 0, `setup ended with ${setupEnd.code}`);
+    await waitFor(setup.page, () => !EchoMaze.files.busy(), 10000, "VESK.CFG was never stored");
+    const written = await storedFile(setup.page, "VESK.CFG");
+    check(sameBytes(written, config(2025, 1, 0x101)), `VESK.CFG holds ${written}`);
+  },
+
+  // axe-core finds nothing on either page in any state; the picture's label
+  // says what it shows; Tab and Shift+Tab walk out of the picture and
+  // through every control, and keys on a control are not the game's.
+  async access() {
+    const { page } = await open();
+    await waitStill(page, "the title");
+    await waitLabel(page, /^Echo Maze: the title screen$/, "the title");
+    check(await page.evaluate(() => document.getElementById("status").getAttribute("role")) === "status",
+          "the status line is not announced");
+    await audit(page, "the title");
+    // Tab from the picture through the controls, Shift+Tab back.
+    const walk = [];
+    for (let i = 0; i < 8; ++i) {
+      await page.keyboard.press("Tab");
+      walk.push(await page.evaluate(() => {
+        const e = document.activeElement;
+        return e.id || (e.tagName === "A" ? `a:${e.getAttribute("href")}` : e.tagName === "SUMMARY"
+          ? `summary:${e.parentElement.id}` : e.tagName);
+      }));
+    }
+    for (const control of ["fullscreen", "a:setup.html", "upload", "summary:files", "keys-help-summary"]) {
+      check(walk.includes(control), `Tab never reached ${control} (${walk.join(" ")})`);
+    }
+    check(walk[0] === "fullscreen", `Tab from the picture went to ${walk[0]}`);
+    await page.focus("#fullscreen");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    check(await page.evaluate(() => document.activeElement.id) === "screen",
+          "Shift+Tab from the first control did not go back to the picture");
+    await page.click("#keys-help summary");
+    await audit(page, "the title, the keys listed");
+    await page.focus("#screen");
+    await tap(page, "Space");
+    await waitLabel(page, /^Echo Maze: level 1$/, "play");
+    await audit(page, "play");
+    await tap(page, "Escape");
+    await waitEnd(page, 10000);
+    await waitLabel(page, /^Echo Maze: the statistics$/, "the statistics");
+    await audit(page, "the statistics");
+
+    const second = await openWaiting();
+    await audit(second.page, "a second page waiting");
+
+    const kFrequency = "Częstotliwość dźwięku (w hz):";
+    await page.close();
+    await second.page.close();
+    const setup = (await open("setup.html")).page;
+    await waitFor(setup, (text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
+                  10000, "setup never showed the frequency 2000", kFrequency);
+    await waitLabel(setup, /^Echo Maze setup: setup's screen$/, "setup");
+    await audit(setup, "setup");
+    // Right on the focused Fullscreen button is the button's, not setup's.
+    await setup.focus("#fullscreen");
+    await tap(setup, "ArrowRight");
+    await setup.focus("#screen");
+    await sleep(300);
+    check(await setup.evaluate((text) => EchoMaze.screen.textLines().some((l) => l.includes(text + "2000")),
+                               kFrequency), "a key on a control reached setup");
+    await setup.close();
+
+    for (const path of ["", "setup.html"]) {
+      const phone = await openPhone(path);
+      await sleep(500);
+      await audit(phone.page, `the touch layout of ${path || "the game"}`);
+      await phone.page.close();
+    }
+  },
+
+  // The picture gets the largest whole step the viewport allows, the
+  // page's panel beside or under it, never over it: common screens less the
+  // browser's bars, modes from VESK.CFG, setup's text mode, a phone.
+  async scale() {
+    const table = [
+      // viewport, mode (null: setup's text screen), width shown, panel beside
+      { viewport: [1920, 970], mode: 0x101, width: 1280, beside: true },
+      { viewport: [1920, 970], mode: 0x100, width: 1280, beside: true },
+      { viewport: [1920, 970], mode: 0x103, width: 800, beside: true },
+      { viewport: [1920, 970], mode: 0x107, width: 1212, beside: true },
+      { viewport: [1366, 657], mode: 0x100, width: 640, beside: true },
+      { viewport: [1366, 657], mode: 0x101, width: 640, beside: true },
+      { viewport: [1280, 720], mode: 0x101, width: 640, beside: true },
+      { viewport: [1300, 1080], mode: 0x101, width: 1280, beside: false },
+      { viewport: [2560, 1305], mode: 0x101, width: 1280, beside: true },
+      { viewport: [3840, 2045], mode: 0x101, width: 2560, beside: true },
+      { viewport: [3840, 2045], mode: 0x105, width: 2048, beside: true },
+      { viewport: [1920, 970], mode: null, width: 1440, beside: true },
+      { viewport: [1366, 657], mode: null, width: 720, beside: true },
+    ];
+    let game = null;
+    const uploaded = new Set();
+    for (const row of table) {
+      const what = `${row.viewport.join("x")} ${row.mode === null ? "setup" : "mode 0x" + row.mode.toString(16)}`;
+      let page;
+      if (row.mode === null) {
+        if (game !== null) { await game.page.close(); game = null; }
+        page = (await open("setup.html")).page;
+      } else {
+        if (game === null) game = await open();
+        page = game.page;
+        if (!uploaded.has(row.mode)) {
+          const upload = await uploadFiles(page, fixtureFiles(`scale-${row.mode}`,
+                                                              { "VESK.CFG": config(2000, 1, row.mode) }));
+          check(!upload.error, `${what}: the upload said ${upload.text}`);
+          uploaded.clear();
+          uploaded.add(row.mode);
+          await reload(game);
+        }
+      }
+      await page.setViewport({ width: row.viewport[0], height: row.viewport[1] });
+      await waitFor(page, (w, h) => innerWidth === w && innerHeight === h, 5000,
+                    `${what}: the viewport never took its size`, ...row.viewport);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      await waitFor(page, (w) => document.getElementById("screen").style.width === w, 5000,
+                    `${what}: the picture is not ${row.width}px wide`, `${row.width}px`);
+      const layout = await layoutOf(page);
+      check(layout.beside === row.beside, `${what}: the panel is ${layout.beside ? "beside" : "under"} the picture`);
+      check(!overlaps(layout.canvas, layout.panel), `${what}: the panel covers the picture`);
+      check(layout.canvas.left >= 0 && layout.canvas.top >= 0 && layout.canvas.right <= row.viewport[0] &&
+            layout.canvas.bottom <= row.viewport[1], `${what}: the picture leaves the viewport`);
+      if (row.mode === null) await page.close();
+    }
+    // A phone, upright and on its side: smaller than the mode, the whole
+    // picture shown, the controls under it or beside it.
+    const phone = await openPhone();
+    for (const [width, height, beside] of [[390, 844, false], [844, 390, true]]) {
+      await phone.page.setViewport({ ...kPhone, width, height });
+      await waitFor(phone.page, (w, h) => innerWidth === w && innerHeight === h, 5000,
+                    `${width}x${height}: the viewport never took its size`, width, height);
+      await phone.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      const layout = await layoutOf(phone.page);
+      check(layout.beside === beside, `${width}x${height}: the controls are not ${beside ? "beside" : "under"} the picture`);
+      check(!overlaps(layout.canvas, layout.panel), `${width}x${height}: the controls cover the picture`);
+      check(layout.canvas.right <= width && layout.canvas.bottom <= height,
+            `${width}x${height}: the picture leaves the viewport`);
+    }
+  },
+
+  // The service worker keeps the site: loaded once, the server stopped and
+  // the browser offline, both pages load again and play, F9 from the stored
+  // SAVEGAME.SAV; then a new build served online replaces the cached one,
+  // whole.
+  async offline() {
+    const site = join(work, "site");
+    cpSync(args.site, site, { recursive: true });
+    const files = { "map1.map": corridorMap(2, 60), "map2.map": corridorMap(2, 60),
+                    "map3.map": corridorMap(2, 60) };
+    server.stop();
+    server = await startServer(args.server, site);
+    const port = new URL(server.url).port;
+    const opened = await open();
+    const page = opened.page;
+    const firstBuild = /const kBuild = "(\w+)"/.exec(readFileSync(join(site, "sw.js"), "utf8"))[1];
+    await waitFor(page, (build) => navigator.serviceWorker.controller !== null &&
+                  caches.has("echo-maze-" + build), 20000, "the service worker never took the page", firstBuild);
+    const upload = await uploadFiles(page, fixtureFiles("offline", files));
+    check(!upload.error, `the upload said: ${upload.text}`);
+    await reload(opened);
+    await playAndSave(page);
+    const saved = await storedFile(page, "SAVEGAME.SAV");
+
+    await server.stop();
+    await page.setOfflineMode(true);
+    await reload(opened);
+    check(sameBytes(await storedFile(page, "SAVEGAME.SAV"), saved), "offline, SAVEGAME.SAV is gone");
+    await waitStill(page, "the title offline");
+    await tap(page, "Space");
+    await sleep(1000);
+    await tap(page, "F9");
+    const shot = await waitStill(page, "play after F9 offline");
+    const sim = runGameSim("offline-sim", { ...files, "SAVEGAME.SAV": saved },
+                           "@112 tap Space; play+30 tap F9; play+120 picture " +
+                           join(work, "offline.png") + "; play+121 tap Esc");
+    check(sim.status === 0, `game-sim ended with ${sim.status}: ${sim.stderr}`);
+    samePicture(shot, readPng(join(work, "offline.png")), "the loaded position offline");
+    await page.goto(server.url + "setup.html", { waitUntil: "load" });
+    await waitFor(page, () => EchoMaze.screen.textLines().some((l) => l.includes("Generuj nowe mapy")),
+                  20000, "setup's page never showed its menu offline");
+
+    // A new build: one file changed, its worker made again as the build makes it.
+    appendFileSync(join(site, "page.css"), "/* the next build */\n");
+    const made = spawnSync(args.cmake, [`-DSITE_DIR=${site}`,
+      `-DTEMPLATE=${join(kSourceDir, "platform/web/service_worker.js.in")}`,
+      "-P", join(kSourceDir, "platform/web/service_worker.cmake")], { encoding: "utf8" });
+    check(made.status === 0, `the service worker was not made again: ${made.stderr}`);
+    const nextBuild = /const kBuild = "(\w+)"/.exec(readFileSync(join(site, "sw.js"), "utf8"))[1];
+    check(nextBuild !== firstBuild, "a changed file made no new build id");
+    server = await startServer(args.server, site, Number(port));
+    await page.setOfflineMode(false);
+    await page.goto(server.url, { waitUntil: "load" });
+    await waitFor(page, (build) => caches.keys().then((names) =>
+      names.length === 1 && names[0] === "echo-maze-" + build), 20000,
+                  "the new build never replaced the cached one", nextBuild);
+    await reload(opened);
+    const css = await page.evaluate(() => fetch("page.css").then((r) => r.text()));
+    check(css.endsWith("/* the next build */\n"), "the page still gets the old build's page.css");
+    // Every file in the cache is the new build's.
+    const cached = await page.evaluate(async (build) => {
+      const cache = await caches.open("echo-maze-" + build);
+      const result = {};
+      for (const request of await cache.keys()) {
+        const bytes = await (await cache.match(request)).arrayBuffer();
+        const hash = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", bytes)),
+                                (b) => b.toString(16).padStart(2, "0")).join("");
+        result[new URL(request.url).pathname.slice(1)] = hash;
+      }
+      return result;
+    }, nextBuild);
+    const listed = JSON.parse(/const kFiles = (\{[^}]*\})/.exec(readFileSync(join(site, "sw.js"), "utf8"))[1]);
+    check(JSON.stringify(Object.entries(cached).sort()) === JSON.stringify(Object.entries(listed).sort()),
+          "the cache holds files that are not the new build's");
+  },
+
+  // The site is installable: chromium finds nothing missing in its
+  // manifest and worker.
+  async install() {
+    const { page } = await open();
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, 20000,
+                  "the service worker never took the page");
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0,
+          `chromium says: ${installabilityErrors.map((e) => e.errorId).join(", ")}`);
+    const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
+    check(manifest.start_url === "index.html" && manifest.icons.some((i) => i.sizes === "256x256"),
+          "the manifest has no start URL or no large icon");
   },
 
   // Bad uploads are refused with the game's own error and keep the old file.
