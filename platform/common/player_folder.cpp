@@ -191,3 +191,16 @@ std::string MissingPictures() {
   }
   return missing;
 }
+
+void EnterFolderForReplay(const char* dirOption) {
+  const std::string shipped = ShippedDataFolder();
+  std::string folder;
+  if (dirOption != nullptr) {
+    folder = dirOption;
+  } else if (!shipped.empty() && !DataHome().empty()) {
+    folder = DataHome() + "/" + kFolderName;
+  }
+  if (!folder.empty() && chdir(folder.c_str()) == 0 && MissingPictures().empty()) return;
+  if (!shipped.empty() && chdir(shipped.c_str()) == 0) return;
+  // The build tree, or no folder at all: the current directory.
+}
