@@ -322,8 +322,7 @@ std::vector<uint8_t> EncodeRecording(const Recording& recording) {
   const size_t headerBytes = kFixedHeader + 2 + recording.programVersion.size() + recording.machine.size();
   out.Fixed(headerBytes, 4);
   out.Fixed(static_cast<uint64_t>(recording.recordedAt), 8);
-  out.Fixed(static_cast<uint16_t>(recording.utcOffsetMinutes), 2);
-  out.Fixed(0, 2);
+  out.Fixed(static_cast<uint32_t>(recording.utcOffsetSeconds), 4);
   out.Fixed(body.size(), 4);
   out.Fixed(packed.size(), 4);
   out.Byte(static_cast<uint8_t>(recording.programVersion.size()));
@@ -359,8 +358,7 @@ bool DecodeRecording(const uint8_t* data, size_t size, Recording& recording, std
   }
   const uint64_t headerBytes = in.Fixed(4);
   recording.recordedAt = static_cast<int64_t>(in.Fixed(8));
-  recording.utcOffsetMinutes = static_cast<int16_t>(static_cast<uint16_t>(in.Fixed(2)));
-  in.Fixed(2);
+  recording.utcOffsetSeconds = static_cast<int32_t>(static_cast<uint32_t>(in.Fixed(4)));
   const uint64_t bodyBytes = in.Fixed(4);
   const uint64_t packedBytes = in.Fixed(4);
   const uint64_t expected = headerBytes + packedBytes + kTrailer;
@@ -423,7 +421,7 @@ std::string RecordingSummary(const Recording& recording) {
     text += "\n";
   };
   add("recorded on", recording.machine + " by Echo Maze " + recording.programVersion);
-  const int64_t local = recording.recordedAt + recording.utcOffsetMinutes * 60;
+  const int64_t local = recording.recordedAt + recording.utcOffsetSeconds;
   const int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
   const int64_t secondOfDay = local - days * 86400;
   // Civil date from days since 1970-01-01 (proleptic Gregorian).
@@ -436,7 +434,7 @@ std::string RecordingSummary(const Recording& recording) {
   const int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
   const int64_t month = mp < 10 ? mp + 3 : mp - 9;
   const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  const int offset = recording.utcOffsetMinutes;
+  const int offset = recording.utcOffsetSeconds / 60;
   std::snprintf(line, sizeof line, "%04" PRId64 "-%02" PRId64 "-%02" PRId64 " %02" PRId64 ":%02" PRId64
                 ":%02" PRId64 " %c%02d%02d", year, month, day, secondOfDay / 3600, secondOfDay / 60 % 60,
                 secondOfDay % 60, offset < 0 ? '-' : '+', (offset < 0 ? -offset : offset) / 60,

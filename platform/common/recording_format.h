@@ -105,7 +105,7 @@ struct Recording {
   std::string programVersion;
   std::string machine;         // "desktop", "sim", "web"
   int64_t recordedAt = 0;      // seconds since 1970-01-01 UTC
-  int16_t utcOffsetMinutes = 0;
+  int32_t utcOffsetSeconds = 0;  // east of UTC, when it was recorded
   std::vector<TapeEvent> events;
   std::vector<RecordedFile> files;
   std::vector<RecordedMode> modes;
