@@ -396,7 +396,9 @@ bool DecodeRecording(const uint8_t* data, size_t size, Recording& recording, std
     }
     in.at = data + headerBytes;
   }
-  if (bodyBytes > kRecordingMaxBody) {
+  // Deflate shrinks by at most about 1032 to 1: a larger claim is false, and
+  // is refused before anything is allocated for it.
+  if (bodyBytes > kRecordingMaxBody || bodyBytes > packedBytes * 1032 + 64) {
     error = "damaged: its events would take " + std::to_string(bodyBytes) + " bytes";
     return false;
   }
