@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   RecordingSummary(recording);
-  const std::vector<uint8_t> again = EncodeRecording(recording);
+  // The fastest level: what is checked is the events, not the compression.
+  const std::vector<uint8_t> again = EncodeRecording(recording, 1);
   Recording reread;
   if (!DecodeRecording(again.data(), again.size(), reread, error)) FuzzFail("written again, it does not read", 0);
   if (reread.events.size() != recording.events.size() || reread.files.size() != recording.files.size() ||

@@ -306,11 +306,11 @@ bool CheckpointFieldIsDouble(int field) {
   return field == kFieldExactX || field == kFieldExactY || field == kFieldSpeed;
 }
 
-std::vector<uint8_t> EncodeRecording(const Recording& recording) {
+std::vector<uint8_t> EncodeRecording(const Recording& recording, int level) {
   const std::vector<uint8_t> body = EncodeBody(recording);
   uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
   std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()), 9) != Z_OK) {
+  if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()), level) != Z_OK) {
     return {};
   }
   packed.resize(packedSize);

@@ -114,8 +114,9 @@ struct Recording {
   RecordedEnd end;
 };
 
-// The whole file for a recording.
-std::vector<uint8_t> EncodeRecording(const Recording& recording);
+// The whole file for a recording, its events compressed at zlib's level
+// (9, the smallest, for files that are kept).
+std::vector<uint8_t> EncodeRecording(const Recording& recording, int level = 9);
 
 // Reads a whole file. False with a one-line reason ("not an Echo Maze
 // recording", "cut short", "damaged: ...", "made by a newer Echo Maze ...")
