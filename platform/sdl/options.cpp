@@ -1,6 +1,7 @@
 // The desktop game's command line, in the conventions of GNU programs. A bad
 // option ends the program before anything is opened.
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -125,6 +126,11 @@ std::vector<char*> TakeRecordingOperand(int argc, char** argv, StartOptions& opt
       continue;
     }
     if (word.empty() || word[0] == '-') continue;
+    // A recording: a file that is there, or a name of one. Any other word is
+    // left for the options' parser, which refuses it.
+    struct stat status;
+    const bool named = word.size() > 6 && word.compare(word.size() - 6, 6, ".emrec") == 0;
+    if (!named && stat(words[i], &status) != 0) break;
     options.replay = words[i];
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
     break;
