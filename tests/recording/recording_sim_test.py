@@ -206,9 +206,16 @@ def case_bad_files(args, root):
         env.pop("DISPLAY", None)
         with open(os.path.join(root, "bad.emrec"), "wb") as f:
             f.write(good[:len(good) // 2])
+        # Its folder and settings in this test's own directory, to see that
+        # nothing is written there either.
+        env.update(HOME=os.path.join(root, "home"), XDG_DATA_HOME=os.path.join(root, "data"),
+                   XDG_CONFIG_HOME=os.path.join(root, "config"))
+        before = snapshot(root)
         for words in (["--validate=../bad.emrec"], ["--replay=../bad.emrec"], ["../bad.emrec"]):
             result = subprocess.run([args.game, *words], cwd=cwd, capture_output=True, text=True,
                                     env=env, timeout=60)
+            check(snapshot(root) == before and not os.path.exists(os.path.join(root, "home")),
+                  "%s: files were written" % words)
             check(result.returncode == 65, "%s: exit %d\n%s" % (words, result.returncode,
                                                                 result.stderr))
             check(result.stderr.startswith("echo-maze: ../bad.emrec: cut short") and
