@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/memory_directory.h"
+#include "platform/common/memory_directory.h"
 #include "game/assets/maps.h"
 #include "game/assets/texture.h"
 #include "game/display/back_buffer.h"

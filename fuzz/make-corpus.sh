@@ -83,3 +83,23 @@ mkdir -p "$dir"
 # Raw bytes at random paces (a fixed sequence).
 awk 'BEGIN { srand(7); for (i = 0; i < 256; i++) printf "%c%c", int(rand() * 256), int(rand() * 256) }' \
   </dev/null | LC_ALL=C tr -d '\001' >"$dir/storm" || true
+
+# --- recordings: the real games kept for the tests ---------------------------
+dir=$out/recording_fuzzer
+mkdir -p "$dir"
+recordings=$(cd "$(dirname "$0")/.." && pwd)/tests/recording/recordings
+for file in "$recordings"/*.emrec; do
+  [ -f "$file" ] && cp "$file" "$dir/"
+done
+# The same games' events alone ('B' and the uncompressed events, which the
+# target wraps in a header of its own).
+for file in "$recordings"/*.emrec; do
+  [ -f "$file" ] || continue
+  python3 - "$file" "$dir/events-$(basename "$file" .emrec)" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+header = struct.unpack_from("<I", data, 12)[0]
+packed = struct.unpack_from("<I", data, 32)[0]
+open(sys.argv[2], "wb").write(b"B" + zlib.decompress(data[header:header + packed]))
+PY
+done

@@ -25,7 +25,8 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
   exit 64
 fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bitmap_fuzzer map_fuzzer config_fuzzer saved_game_fuzzer keyboard_fuzzer)
+[ ${#targets[@]} -eq 0 ] && targets=(bitmap_fuzzer map_fuzzer config_fuzzer saved_game_fuzzer keyboard_fuzzer
+                                      recording_fuzzer)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is not installed (apt-get install clang libclang-rt-14-dev)" >&2

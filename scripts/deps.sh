@@ -5,12 +5,12 @@
 # npm itself, where the installed Node.js does not bring it)
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev
+build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev nettle-dev
                 console-setup-linux unifont)
 package_packages=(dpkg-dev file)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool
                x11-utils x11-apps python3 clang libclang-rt-dev openbox lintian
-               desktop-file-utils appstream man-db dosfstools fusefat "${package_packages[@]}")
+               desktop-file-utils appstream man-db dosfstools fusefat shared-mime-info xdg-utils "${package_packages[@]}")
 
 web_packages=(emscripten nodejs)
 web_test_packages=(chromium nodejs)

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "shared/file_calls.h"
+#include "shared/file_opens.h"
 #include "shared/files_temp.h"
 #include "shared/run_time_error.h"
 
@@ -134,7 +135,20 @@ bool FindFileName(const char* name, char* found, size_t foundBytes) {
   return FindSpelling(name, found, foundBytes);
 }
 
+namespace {
+bool OpenForReadingHere(InFile& file, const char* name);
+}  // namespace
+
 bool OpenForReading(InFile& file, const char* name) {
+  NoteFileOpenStarts(name);
+  const bool opened = OpenForReadingHere(file, name);
+  NoteFileOpenEnds(name, opened ? &file : nullptr);
+  return opened;
+}
+
+namespace {
+
+bool OpenForReadingHere(InFile& file, const char* name) {
   CopyName(file.name, sizeof file.name, name);
   char actual[kFileNameBytes];
   // A FIFO, socket or device is never opened: an open of a FIFO waits for a
@@ -166,6 +180,8 @@ bool OpenForReading(InFile& file, const char* name) {
   file.bufferEnd = 0;
   return true;
 }
+
+}  // namespace
 
 WholeFile ReadWholeFile(const char* path, char* buffer, size_t bufferBytes, size_t& length) {
   length = 0;
@@ -386,4 +402,40 @@ void RemovePendingTempFile() {
     System().unlink(pendingTemp);
     ForgetPendingTemp();
   }
+}
+
+int WriteWholeFile(const char* name, const void* data, size_t size) {
+  char target[kFileNameBytes];
+  struct stat status;
+  const bool replacing = LookUpFile(name, target, sizeof target, status);
+  if (replacing && (!S_ISREG(status.st_mode) || IsReadOnly(target, status))) return 5;
+  if (!replacing) CopyName(target, sizeof target, name);
+  char tempName[kFileNameBytes + 32];
+  const int fd = CreateTempFile(target, replacing ? 0600 : 0666, tempName, sizeof tempName);
+  if (fd < 0) return DosErrorForOpen(errno);
+  if (replacing) System().fchmod(fd, status.st_mode & 0777);
+  int error = 0;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  while (size > 0 && error == 0) {
+    const ssize_t put = System().write(fd, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      error = put < 0 ? DosErrorForWrite(errno) : 101;
+      break;
+    }
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  if (error == 0 && System().fsync(fd) != 0 && errno != EINVAL) error = DosErrorForWrite(errno);
+  // Renamed while still open, so that its lock keeps the sweep away.
+  if (error == 0 && System().rename(tempName, target) != 0) error = DosErrorForOpen(errno);
+  if (error != 0) System().unlink(tempName);
+  if (System().close(fd) != 0 && error == 0 && errno != EINTR) error = DosErrorForWrite(errno);
+  if (error != 0) return error;
+  const int directory = System().open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (directory >= 0) {
+    System().fsync(directory);
+    System().close(directory);
+  }
+  return 0;
 }

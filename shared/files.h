@@ -88,6 +88,11 @@ void WriteWord(OutFile& file, uint16_t value);  // little-endian
 // Puts the written file in place of the old one.
 void CloseOutFile(OutFile& file);
 
+// Writes a whole file in one go, replaced atomically as above, without
+// stopping the program: 0, or the DOS error number of what failed (the old
+// file is then whole, and no temporary file is left).
+int WriteWholeFile(const char* name, const void* data, size_t size);
+
 // Removes the temporary file of a write that was cut short.
 void RemovePendingTempFile();
 

@@ -167,10 +167,11 @@ bool CopyIn(const std::string& source, const std::string& folder, const char* na
   return copied;
 }
 
-// The temporary files a killed program left, in the folder and beside the
-// settings, go at every start of either program.
+// The temporary files a killed program left, in the folder, its recordings
+// and beside the settings, go at every start of either program.
 void SweepLeftovers() {
   SweepTempFiles(".");
+  SweepTempFiles("recordings");
   const std::string settings = SettingsFolder();
   if (!settings.empty()) SweepTempFiles(settings.c_str());
 }
@@ -270,4 +271,17 @@ std::string MissingPictures() {
     missing += name;
   }
   return missing;
+}
+
+void EnterFolderForReplay(const char* dirOption) {
+  const std::string shipped = ShippedDataFolder();
+  std::string folder;
+  if (dirOption != nullptr) {
+    folder = dirOption;
+  } else if (!shipped.empty() && !DataHome().empty()) {
+    folder = DataHome() + "/" + kFolderName;
+  }
+  if (!folder.empty() && chdir(folder.c_str()) == 0 && MissingPictures().empty()) return;
+  if (!shipped.empty() && chdir(shipped.c_str()) == 0) return;
+  // The build tree, or no folder at all: the current directory.
 }

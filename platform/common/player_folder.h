@@ -33,6 +33,11 @@ bool CopyShippedFiles(const std::string& shipped, const std::string& folder, std
 // default ~/.config/echo-maze; "" when neither is set.
 std::string SettingsFolder();
 
+// For a replay, which writes nothing: the folder EnterPlayerFolder would
+// choose when it is there and has the pictures, else the shipped data
+// folder, else the current directory stays. Nothing is made or copied.
+void EnterFolderForReplay(const char* dirOption);
+
 // The pictures the game cannot start without (tex1.bmp to tex6.bmp: floor,
 // wall, the marker's four facings) that the current directory lacks, in any
 // letter case, separated by ", "; "" when all are there.

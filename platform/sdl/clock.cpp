@@ -7,6 +7,7 @@
 
 #include "machine/machine.h"
 #include "platform/common/local_clock.h"
+#include "platform/common/seam_tape.h"
 #include "platform/sdl/sdl_machine.h"
 
 int64_t MonotonicNs() {
@@ -17,7 +18,15 @@ int64_t MonotonicNs() {
 
 namespace {
 int64_t machineTime = 0;
+int64_t refreshesStart = 0;
 }  // namespace
+
+void StartMachineRefreshes() { refreshesStart = MonotonicNs(); }
+
+uint64_t MachineRefreshAt(int64_t timeNs) {
+  const int64_t since = timeNs - refreshesStart;
+  return since <= 0 ? 0 : static_cast<uint64_t>((since * 60 + 500000000) / 1000000000);
+}
 
 int64_t MachineNs() { return machineTime != 0 ? machineTime : MonotonicNs(); }
 
@@ -31,9 +40,30 @@ void SleepUntil(int64_t deadlineNs) {
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
 }
 
-int32_t MachineBiosTicks() { return LocalBiosTicks(); }
+int32_t MachineBiosTicks() {
+  return static_cast<int32_t>(TapeValue(SeamEvent::kTicks, TapeReplaying() ? 0 : LocalBiosTicks()));
+}
+
+namespace {
+
+void TimeOfDayHere(int& hours, int& minutes, int& seconds, int& hundredths);
+
+}  // namespace
 
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
+  hours = minutes = seconds = hundredths = 0;
+  if (!TapeReplaying()) TimeOfDayHere(hours, minutes, seconds, hundredths);
+  const int64_t live = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+  const int64_t value = TapeValue(SeamEvent::kTimeOfDay, live);
+  hours = static_cast<int>(value / 360000);
+  minutes = static_cast<int>(value / 6000 % 60);
+  seconds = static_cast<int>(value / 100 % 60);
+  hundredths = static_cast<int>(value % 100);
+}
+
+namespace {
+
+void TimeOfDayHere(int& hours, int& minutes, int& seconds, int& hundredths) {
   // For tests: a fixed time of day ("H:M:S" or "H:M:S.C"), so that setup's
   // generator, which is seeded from it, repeats a run.
   if (const char* fixed = std::getenv("ECHO_MAZE_TIME_OF_DAY")) {
@@ -50,3 +80,5 @@ void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
   }
   LocalTimeOfDay(hours, minutes, seconds, hundredths);
 }
+
+}  // namespace

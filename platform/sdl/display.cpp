@@ -27,6 +27,7 @@
 #include "platform/common/frame_memory.h"
 #include "platform/common/text_memory.h"
 #include "platform/sdl/pulse_place.h"
+#include "platform/common/seam_tape.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/sdl/window_surface.h"
 
@@ -387,7 +388,48 @@ void DisplayClose() {
   TextDisplayClose();
 }
 
+namespace {
+
+bool SetGraphicsModeHere(int32_t modeWidth, int32_t modeHeight);
+
+// --validate: the frame buffer without a window.
+bool SetHeadlessMode(int32_t modeWidth, int32_t modeHeight) {
+  std::free(frameBuffer);
+  width = modeWidth;
+  height = modeHeight;
+  frameBuffer = AllocateFrame(static_cast<size_t>(width) * height);
+  if (frameBuffer == nullptr) {
+    std::fprintf(stderr, "echo-maze: out of memory for the replay's frame buffer\n");
+    MachineEndProgram(1);
+  }
+  std::memset(frameBuffer, 0, static_cast<size_t>(width) * height);
+  return true;
+}
+
+}  // namespace
+
 bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
+  if (!TapeReplaying()) {
+    const bool result = SetGraphicsModeHere(modeWidth, modeHeight);
+    return TapeGraphicsMode(modeWidth, modeHeight, result, failure);
+  }
+  if (!TapeReplayGraphicsMode(modeWidth, modeHeight)) {
+    std::snprintf(failure, sizeof failure, "%s", TapeModeReason());
+    return false;
+  }
+  if (TapeValidating()) return SetHeadlessMode(modeWidth, modeHeight);
+  if (!SetGraphicsModeHere(modeWidth, modeHeight)) {
+    std::fprintf(stderr, "echo-maze: cannot show the replay: %s (--validate needs no window)\n",
+                 failure);
+    TapeReplayStopped();
+    MachineEndProgram(1);
+  }
+  return true;
+}
+
+namespace {
+
+bool SetGraphicsModeHere(int32_t modeWidth, int32_t modeHeight) {
   failure[0] = '\0';
   if (modeWidth <= 0 || modeHeight <= 0) {
     std::snprintf(failure, sizeof failure, "no such mode");
@@ -441,6 +483,8 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   SpeakerOpen();
   return true;
 }
+
+}  // namespace
 
 const char* MachineFailureReason() { return failure; }
 

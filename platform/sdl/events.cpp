@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "platform/common/key_stream.h"
 #include "platform/common/local_clock.h"
+#include "platform/common/seam_tape.h"
 #include "platform/sdl/sdl_machine.h"
 
 namespace {
@@ -85,6 +86,11 @@ bool WaitForEvent(int64_t timeoutNs) {
 }
 
 void MachineWaitRetrace() {
+  if (TapeReplaying()) {
+    ReplayWait(SeamEvent::kWaitRetrace);
+    return;
+  }
+  TapeWaitStarts();
   // The refresh that came due while the program drew shows what it drew.
   DisplayRefreshIfDue();
   const int64_t deadline = DisplayNextRefresh();
@@ -97,9 +103,15 @@ void MachineWaitRetrace() {
   CheckStopSignal();
   CheckWindowClosed();
   SetMachineTime(deadline);
+  TapeWaitEnded(SeamEvent::kWaitRetrace, MachineRefreshAt(deadline));
 }
 
 void MachineWaitForInterrupt() {
+  if (TapeReplaying()) {
+    ReplayWait(SeamEvent::kWaitInterrupt);
+    return;
+  }
+  TapeWaitStarts();
   DisplayRefreshIfDue();
   const int64_t deadline = MonotonicNs() + NsToNextTick();
   for (;;) {
@@ -115,5 +127,7 @@ void MachineWaitForInterrupt() {
     WaitForEvent(left);
   }
   CheckStopSignal();
-  SetMachineTime(MonotonicNs());
+  const int64_t now = MonotonicNs();
+  SetMachineTime(now);
+  TapeWaitEnded(SeamEvent::kWaitInterrupt, MachineRefreshAt(now));
 }

@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "platform/common/key_stream.h"
 #include "platform/common/local_clock.h"
+#include "platform/common/seam_tape.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sdl_machine.h"
 
@@ -47,6 +48,16 @@ void KeyboardEvent(const SDL_KeyboardEvent& event) {
   SDL_Scancode code = event.keysym.scancode;
   if (code < 0 || code >= SDL_NUM_SCANCODES) return;
   const bool press = event.state == SDL_PRESSED;
+  if (ReplayControlsKeys()) {
+    bool alt = Held(SDL_SCANCODE_LALT) || Held(SDL_SCANCODE_RALT);
+    if (code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT) held[code] = press;
+    if (press && IsEnter(code) && alt) {
+      WindowToggleFullscreen();
+    } else if (press) {
+      ReplayKey(code, event.repeat != 0);
+    }
+    return;
+  }
   if (press) {
     bool alt = Held(SDL_SCANCODE_LALT) || Held(SDL_SCANCODE_RALT);
     if (swallowed[code]) return;  // a repeat of a key the machine took
@@ -132,13 +143,29 @@ bool KeyboardTakeBiosKey(uint16_t& word) {
   return KeyStreamTakeBiosWord(word);
 }
 
+namespace {
+
+KeyboardInterrupt programHandler = nullptr;
+
+// While recording, every byte is noted on its way to the program's handler.
+void NoteAndHand(uint8_t byte) {
+  TapeKeyByte(byte);
+  programHandler(byte);
+}
+
+}  // namespace
+
 void MachineSetKeyboardHandler(KeyboardInterrupt newHandler) {
-  KeyStreamSetHandler(newHandler);
+  programHandler = newHandler;
+  TapeSetHandler(newHandler);
+  KeyStreamSetHandler(newHandler != nullptr && TapeRecording() ? NoteAndHand : newHandler);
   // A handler put in after the window was closed learns that Esc is down.
   if (closing && newHandler != nullptr) QueueEscPress();
 }
 
-uint16_t MachineReadKey() {
+namespace {
+
+uint16_t ReadKeyHere() {
   if (!DisplayOpen() && !TextDisplayShown() && !closing) return ReadKeyFromInput();
   for (;;) {
     CheckWindowClosed();
@@ -152,4 +179,13 @@ uint16_t MachineReadKey() {
     WaitForEvent(NsToNextTick());
     CheckStopSignal();
   }
+}
+
+}  // namespace
+
+uint16_t MachineReadKey() {
+  if (TapeReplaying()) return ReplayReadKey();
+  TapeWaitStarts();
+  const uint16_t word = ReadKeyHere();
+  return TapeReadKey(word, MachineRefreshAt(MonotonicNs()));
 }

@@ -1,6 +1,7 @@
 // The desktop game's command line, in the conventions of GNU programs. A bad
 // option ends the program before anything is opened.
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/common/command_line.h"
 #include "platform/common/player_folder.h"
@@ -24,6 +26,10 @@ enum Option {
   kWindow,
   kVisualClicks,
   kNoVisualClicks,
+  kRecord,
+  kNoRecord,
+  kReplay,
+  kValidate,
 };
 
 const struct option kOptions[] = {
@@ -32,12 +38,16 @@ const struct option kOptions[] = {
     {"scale", required_argument, nullptr, kScale},
     {"visual-clicks", no_argument, nullptr, kVisualClicks},
     {"no-visual-clicks", no_argument, nullptr, kNoVisualClicks},
+    {"record", required_argument, nullptr, kRecord},
+    {"no-record", no_argument, nullptr, kNoRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"validate", required_argument, nullptr, kValidate},
     {nullptr, 0, nullptr, 0},
 };
 
 void PrintHelp() {
   std::printf(
-      "Usage: %s [OPTION]...\n"
+      "Usage: %s [OPTION]... [RECORDING]\n"
       "Steer through a maze and find its hidden exit by ear: the speaker clicks\n"
       "faster the closer you are.\n"
       "\n"
@@ -50,6 +60,20 @@ void PrintHelp() {
       "                          size (1 to %d)\n"
       "      --visual-clicks     show every click as a pulse beside the picture\n"
       "      --no-visual-clicks  do not\n"
+      "      --record=FILE       record the game into FILE; without it the last\n"
+      "                          game's recording is kept in the folder's\n"
+      "                          recordings/last.emrec (the one before as\n"
+      "                          previous.emrec)\n"
+      "      --no-record         keep no recording of this game\n"
+      "      --replay=FILE       play the recording FILE in the window (Esc ends,\n"
+      "                          Space pauses, Tab switches to double speed and\n"
+      "                          back, F12 saves a picture); a RECORDING named\n"
+      "                          without an option is replayed the same way\n"
+      "      --validate=FILE     replay FILE without a window as fast as it goes\n"
+      "                          and print its summary: exit code 0 when every\n"
+      "                          checkpoint matched, 1 at the first that\n"
+      "                          differs, 65 for a file that is not a readable\n"
+      "                          recording\n"
       "      --help              show this help and exit\n"
       "      --version           show the version and exit\n"
       "\n"
@@ -75,10 +99,57 @@ int ScaleValue(const char* text) {
 
 }  // namespace
 
+namespace {
+
+bool TakesValue(const std::string& word) {
+  for (const char* name : {"--dir", "--scale", "--record", "--replay", "--validate"}) {
+    if (word == name) return true;
+  }
+  return false;
+}
+
+// A recording named without an option (as a file manager passes it) is
+// replayed; it is taken out of the words the options are parsed from.
+std::vector<char*> TakeRecordingOperand(int argc, char** argv, StartOptions& options) {
+  std::vector<char*> words(argv, argv + argc);
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string word = words[i];
+    if (word == "--") {
+      if (i + 2 == words.size()) {
+        options.replay = words[i + 1];
+        words.resize(i);
+      }
+      break;
+    }
+    if (TakesValue(word)) {
+      ++i;
+      continue;
+    }
+    if (word.empty() || word[0] == '-') continue;
+    // A recording: a file that is there, or a name of one. Any other word is
+    // left for the options' parser, which refuses it.
+    struct stat status;
+    const bool named = word.size() > 6 && word.compare(word.size() - 6, 6, ".emrec") == 0;
+    if (!named && stat(words[i], &status) != 0) break;
+    options.replay = words[i];
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  words.push_back(nullptr);
+  return words;
+}
+
+}  // namespace
+
 StartOptions ParseStartOptions(int argc, char** argv) {
   StartOptions options;
   if (argc <= 0 || argv == nullptr) return options;
   const CommandLine line = {kProgram, kOptions, PrintHelp};
+  static std::vector<char*> words;
+  words = TakeRecordingOperand(argc, argv, options);
+  const char* operand = options.replay;
+  argc = static_cast<int>(words.size()) - 1;
+  argv = words.data();
   optind = 1;
   for (int option; (option = NextOption(line, argc, argv)) != -1;) {
     switch (option) {
@@ -88,8 +159,26 @@ StartOptions ParseStartOptions(int argc, char** argv) {
       case kScale: options.scale = ScaleValue(optarg); break;
       case kVisualClicks: options.visualClicks = 1; break;
       case kNoVisualClicks: options.visualClicks = 0; break;
+      case kRecord:
+        if (optarg[0] == '\0') CommandLineError(kProgram, "the file of '--record' is empty");
+        options.record = optarg;
+        break;
+      case kNoRecord: options.noRecord = true; break;
+      case kReplay:
+      case kValidate:
+        if (optarg[0] == '\0') CommandLineError(kProgram, "the recording's name is empty");
+        if (options.replay != nullptr) CommandLineError(kProgram, "only one recording plays at a time");
+        options.replay = optarg;
+        options.validate = option == kValidate;
+        break;
       default: break;
     }
+  }
+  if (operand != nullptr && options.replay != operand) {
+    CommandLineError(kProgram, "only one recording plays at a time");
+  }
+  if (options.replay != nullptr && (options.record != nullptr || options.noRecord)) {
+    CommandLineError(kProgram, "a replay records nothing: '--record' and '--no-record' go with play");
   }
   return options;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "platform/common/seam_tape.h"
 #include "platform/common/text_dump.h"
 #include "platform/common/text_memory.h"
 #include "platform/sdl/desktop_program.h"
@@ -82,7 +83,8 @@ std::string settingsPath;
 void CleanUp() {
   SpeakerClose();
   DisplayClose();
-  WriteSettingsIfChanged(settingsPath, CurrentSettings());
+  // A replay leaves the player's settings as they were.
+  if (!TapeReplaying()) WriteSettingsIfChanged(settingsPath, CurrentSettings());
   GamepadStop();
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted = false;
@@ -102,6 +104,7 @@ void MachineStart(int argc, char** argv) {
   program = &DesktopProgramDescription();
   // Everything about the command line and the folder is settled before any
   // window opens.
+  StartMachineRefreshes();
   settingsPath = program->takeCommandLine(argc, argv);
   // The window's class (X11) and app id (Wayland), which desktops match with
   // the program's menu entry (echo-maze.desktop, echo-maze-setup.desktop).
@@ -162,11 +165,14 @@ void MachineEndProgram(int exitCode) {
   if (!ending) {
     ending = true;
     std::fflush(stderr);
+    ReplayControlsEnd();
+    exitCode = TapeProgramEnds(exitCode, MachineTextMemory());
     const bool textShown = !DisplayInGraphics();
     if (program->showsLastTextScreen && textShown) {
       if (!errorScreenOnly) PrintTextScreen(MachineTextMemory(), stdout);
       std::fflush(stdout);
-      if (!AtTerminal() && !KeyboardCloseWasRequested() && TextDisplayOpen()) {
+      if (!AtTerminal() && !KeyboardCloseWasRequested() && !TapeValidating() &&
+          TextDisplayOpen()) {
         SpeakerClose();
         WaitAtEndScreen(EndScreenTimeout());
       }
@@ -182,6 +188,8 @@ void MachineEndProgram(int exitCode) {
 }
 
 void MachineReportFailure(const char* message) {
+  // Validation has no window: the caller prints the message.
+  if (TapeValidating()) return;
   if (program->failureBelowScreen) {
     // The window shows it below what the program drew, and waits at the end.
     PutFailureOnTextScreen(message, false);
@@ -218,6 +226,7 @@ void MachineReportFailure(const char* message) {
 size_t MachineLargestFreeBlock() {
   long pages = sysconf(_SC_AVPHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return static_cast<size_t>(1) << 30;
-  return static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
+  size_t bytes = static_cast<size_t>(1) << 30;
+  if (pages > 0 && pageSize > 0) bytes = static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
+  return static_cast<size_t>(TapeValue(SeamEvent::kMemory, static_cast<int64_t>(bytes)));
 }

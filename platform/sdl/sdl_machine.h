@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/common/recording_format.h"
 #include "platform/common/text_picture.h"
+
+using SeamEventKind = SeamEvent;
 
 // ---- clock.cpp ----
 int64_t MonotonicNs();
@@ -20,6 +23,21 @@ void SleepUntil(int64_t deadlineNs);
 // how long a click lasts.
 int64_t MachineNs();
 void SetMachineTime(int64_t timeNs);
+
+// The refresh a moment falls in, counted from the machine's start (the
+// recording's refreshes).
+uint64_t MachineRefreshAt(int64_t timeNs);
+void StartMachineRefreshes();
+
+// ---- replay.cpp ----
+// The waits of a replay: the recorded refresh, paced at 60 Hz (or double
+// speed, or paused) in a window, at once when validating.
+void ReplayWait(SeamEventKind kind);
+uint16_t ReplayReadKey();
+// The keys act on the replay while it runs (Esc, Space, Tab, F12).
+bool ReplayControlsKeys();
+void ReplayKey(SDL_Scancode code, bool repeat);
+void ReplayControlsEnd();
 
 // ---- window.cpp ----
 // The one window: the graphics mode and the text mode draw into it in turn.
@@ -101,6 +119,10 @@ struct StartOptions {
   int fullscreen = -1;           // --fullscreen 1, --window 0, else -1
   int scale = 0;                 // --scale, or 0
   int visualClicks = -1;         // --visual-clicks 1, --no-visual-clicks 0, else -1
+  const char* record = nullptr;  // --record
+  bool noRecord = false;         // --no-record
+  const char* replay = nullptr;  // --replay, --validate or a recording named alone
+  bool validate = false;         // --validate
 };
 // Exits at once for --help, --version (0) or a bad command line (64).
 StartOptions ParseStartOptions(int argc, char** argv);

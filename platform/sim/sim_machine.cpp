@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/timer_tone.h"
+#include "platform/common/seam_tape.h"
 #include "platform/common/text_dump.h"
 #include "platform/sim/sim_picture.h"
 
@@ -98,6 +99,7 @@ void TakeLastPicture() {
   if (!machine->ending) {
     machine->ending = true;
     TakeLastPicture();
+    code = TapeProgramEnds(code, machine->text);
     if (machine->endHook != nullptr) machine->endHook(code);
   }
   machine->ending = false;
@@ -161,7 +163,10 @@ void DeliverDueKeyBytes() {
   SimMachine& m = *machine;
   while (KeyByteDue()) {
     uint8_t byte = m.keyBytes[m.nextKeyByte++].byte;
-    if (m.handler != nullptr) m.handler(byte);
+    if (m.handler != nullptr) {
+      TapeKeyByte(byte);
+      m.handler(byte);
+    }
   }
 }
 
@@ -174,6 +179,14 @@ void LogSpeaker(uint32_t divisor) {
   m.speakerFrequency = TimerToneRoundedHz(divisor);
   m.speakerEvents.push_back(
       SimSpeakerEvent{m.retrace, m.units, m.speakerFrequency, m.speakerDivisor});
+}
+
+bool SetGraphicsModeHere(int32_t width, int32_t height);
+
+// A replayed wait ends at its recorded refresh, or at once where the sim's
+// time is past it already.
+void ReplayWaitTo(uint64_t refresh) {
+  if (refresh > machine->retrace) AdvanceTo(SimRefreshStart(refresh));
 }
 
 }  // namespace
@@ -189,8 +202,22 @@ void MachineReportFailure(const char* message) {
 }
 
 bool MachineSetGraphicsMode(int32_t width, int32_t height) {
+  if (TapeReplaying()) {
+    if (!TapeReplayGraphicsMode(width, height)) {
+      machine->failureReason = TapeModeReason();
+      return false;
+    }
+    return SetGraphicsModeHere(width, height);
+  }
+  const bool result = SetGraphicsModeHere(width, height);
+  return TapeGraphicsMode(width, height, result, machine->failureReason.c_str());
+}
+
+namespace {
+
+bool SetGraphicsModeHere(int32_t width, int32_t height) {
   SimMachine& m = *machine;
-  if (m.failGraphics) return false;
+  if (m.failGraphics && !TapeReplaying()) return false;
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
     m.failureReason = "no such graphics mode";
     return false;
@@ -215,6 +242,8 @@ bool MachineSetGraphicsMode(int32_t width, int32_t height) {
   return true;
 }
 
+}  // namespace
+
 const char* MachineFailureReason() { return machine->failureReason.c_str(); }
 
 uint8_t* MachineFrameBuffer() { return machine->frameBuffer; }
@@ -229,8 +258,15 @@ void MachineSetTextMode() {
 }
 
 void MachineWaitRetrace() {
+  if (TapeReplaying()) {
+    ReplayWaitTo(TapeReplayWait(SeamEvent::kWaitRetrace));
+    TapeDeliverKeys();
+    return;
+  }
+  TapeWaitStarts();
   AdvanceTo(SimRefreshStart(machine->retrace + 1));
   DeliverDueKeyBytes();
+  TapeWaitEnded(SeamEvent::kWaitRetrace, machine->retrace);
 }
 
 void MachineDacWriteIndex(uint8_t index) { DacSetWriteIndex(machine->dac, index); }
@@ -238,9 +274,31 @@ void MachineDacReadIndex(uint8_t index) { DacSetReadIndex(machine->dac, index); 
 void MachineDacWriteData(uint8_t value) { DacWrite(machine->dac, value); }
 uint8_t MachineDacReadData() { return DacRead(machine->dac); }
 
-void MachineSetKeyboardHandler(KeyboardInterrupt handler) { machine->handler = handler; }
+void MachineSetKeyboardHandler(KeyboardInterrupt handler) {
+  machine->handler = handler;
+  TapeSetHandler(handler);
+}
+
+namespace {
+
+void WaitForInterruptHere();
+
+}  // namespace
 
 void MachineWaitForInterrupt() {
+  if (TapeReplaying()) {
+    ReplayWaitTo(TapeReplayWait(SeamEvent::kWaitInterrupt));
+    TapeDeliverKeys();
+    return;
+  }
+  TapeWaitStarts();
+  WaitForInterruptHere();
+  TapeWaitEnded(SeamEvent::kWaitInterrupt, machine->retrace);
+}
+
+namespace {
+
+void WaitForInterruptHere() {
   SimMachine& m = *machine;
   if (KeyByteDue()) {
     DeliverDueKeyBytes();
@@ -266,14 +324,23 @@ void MachineWaitForInterrupt() {
   }
 }
 
+}  // namespace
+
 uint16_t MachineReadKey() {
   SimMachine& m = *machine;
   if (m.keyReadHook != nullptr) m.keyReadHook();
+  if (TapeReplaying()) {
+    uint64_t refresh = 0;
+    const uint16_t word = TapeReplayReadKey(refresh);
+    ReplayWaitTo(refresh);
+    AdvanceTo(m.units + kReadKeyUnits);
+    return word;
+  }
   if (m.nextBiosKey >= m.biosKeys.size()) {
     EndWithMessage(kSimExitScriptEnded, "key script ended while the program waits for a key");
   }
   AdvanceTo(m.units + kReadKeyUnits);
-  return m.biosKeys[m.nextBiosKey++];
+  return TapeReadKey(m.biosKeys[m.nextBiosKey++], m.retrace);
 }
 
 void MachineSpeakerOn(uint16_t frequency) { LogSpeaker(TimerDivisor(frequency)); }
@@ -282,11 +349,18 @@ void MachineSpeakerOff() { LogSpeaker(0); }
 
 int32_t MachineBiosTicks() {
   if (machine->tickReadHook != nullptr) machine->tickReadHook();
-  return SimBiosTicksAt(machine->startTicks, machine->units);
+  return static_cast<int32_t>(
+      TapeValue(SeamEvent::kTicks, SimBiosTicksAt(machine->startTicks, machine->units)));
 }
 
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
   SimTimeOfDayAt(machine->startHundredths, machine->units, hours, minutes, seconds, hundredths);
+  const int64_t live = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+  const int64_t value = TapeValue(SeamEvent::kTimeOfDay, live);
+  hours = static_cast<int>(value / 360000);
+  minutes = static_cast<int>(value / 6000 % 60);
+  seconds = static_cast<int>(value / 100 % 60);
+  hundredths = static_cast<int>(value % 100);
 }
 
 uint8_t* MachineTextMemory() { return machine->text; }
@@ -301,7 +375,10 @@ void MachineSetCursorShape(uint8_t startLine, uint8_t endLine) {
   machine->cursorEnd = endLine;
 }
 
-size_t MachineLargestFreeBlock() { return machine->largestFreeBlock; }
+size_t MachineLargestFreeBlock() {
+  return static_cast<size_t>(
+      TapeValue(SeamEvent::kMemory, static_cast<int64_t>(machine->largestFreeBlock)));
+}
 
 // ---- control ----------------------------------------------------------------
 

@@ -301,7 +301,8 @@ def case_install_prefix(args, root):
               "share/applications/echo-maze-setup.desktop",
               "share/doc/echo-maze/FONT-LICENCES", "share/doc/echo-maze/changelog.gz",
               "share/doc/echo-maze/copyright",
-              "share/man/man6/echo-maze.6.gz", "share/man/man6/echo-maze-setup.6.gz"]
+              "share/man/man6/echo-maze.6.gz", "share/man/man6/echo-maze-setup.6.gz",
+              "share/mime/packages/echo-maze.xml"]
     wanted += ["share/echo-maze/" + name for name in SHIPPED]
     wanted += ["share/icons/hicolor/%dx%d/apps/echo-maze.png" % (s, s)
                for s in (16, 24, 32, 48, 64, 128, 256)]
@@ -412,7 +413,10 @@ def case_folder(args, root):
     check(os.path.isdir(folder), "no ~/.local/share/echo-maze")
     check(stat.S_IMODE(os.stat(folder).st_mode) == 0o700,
           "the folder's mode is %o" % stat.S_IMODE(os.stat(folder).st_mode))
-    check(listing(folder) == sorted(SHIPPED), "the folder holds %s" % listing(folder))
+    # The game keeps its last recording there too (docs/recording.md).
+    check(listing(folder) == sorted(SHIPPED + ["recordings"]), "the folder holds %s" % listing(folder))
+    check(listing(os.path.join(folder, "recordings")) == ["last.emrec"],
+          "recordings/ holds %s" % listing(os.path.join(folder, "recordings")))
     for name in SHIPPED:
         mode = stat.S_IMODE(os.stat(os.path.join(folder, name)).st_mode)
         check(mode & 0o200, "%s is not writable by the player (mode %o)" % (name, mode))
@@ -428,7 +432,8 @@ def case_folder(args, root):
     with open(os.path.join(folder, "VESK.CFG"), "wb") as f:
         f.write(b"\xd0\x07\x01\x00\x01\x01")
     start(home)
-    expected = sorted([n for n in SHIPPED if n != "map1.map"] + ["MAP1.MAP", "VESK.CFG"])
+    expected = sorted([n for n in SHIPPED if n != "map1.map"] + ["MAP1.MAP", "VESK.CFG",
+                                                                 "recordings"])
     check(listing(folder) == expected, "after the second start: %s" % listing(folder))
     with open(os.path.join(folder, "MAP1.MAP"), "rb") as f:
         check(f.read() == b"mine" * 1024, "the player's MAP1.MAP was changed")
@@ -440,7 +445,8 @@ def case_folder(args, root):
     data_home = os.path.join(root, "xdg-data")
     os.makedirs(home2)
     start(home2, XDG_DATA_HOME=data_home)
-    check(listing(os.path.join(data_home, "echo-maze")) == sorted(SHIPPED), "XDG_DATA_HOME")
+    check(listing(os.path.join(data_home, "echo-maze")) == sorted(SHIPPED + ["recordings"]),
+          "XDG_DATA_HOME")
     start(home2, XDG_DATA_HOME="relative/data")
     check(os.path.isdir(os.path.join(home2, ".local/share/echo-maze")),
           "a relative XDG_DATA_HOME was not ignored")
@@ -450,7 +456,7 @@ def case_folder(args, root):
     # --dir: another folder, made and filled the same way.
     chosen = os.path.join(root, "chosen", "deeper")
     start(home, "--dir", chosen)
-    check(listing(chosen) == sorted(SHIPPED), "--dir: %s" % listing(chosen))
+    check(listing(chosen) == sorted(SHIPPED + ["recordings"]), "--dir: %s" % listing(chosen))
     check(stat.S_IMODE(os.stat(chosen).st_mode) == 0o700, "--dir's folder is not 0700")
 
     # A folder that cannot be made: one line, exit code 1.
@@ -557,7 +563,8 @@ PACKAGE_FILES = (["usr/games/echo-maze", "usr/games/echo-maze-setup",
                   "usr/share/doc/echo-maze/FONT-LICENCES", "usr/share/doc/echo-maze/changelog.gz",
                   "usr/share/doc/echo-maze/copyright",
                   "usr/share/man/man6/echo-maze.6.gz", "usr/share/man/man6/echo-maze-setup.6.gz",
-                  "usr/share/metainfo/org.example.echomaze.metainfo.xml"]
+                  "usr/share/metainfo/org.example.echomaze.metainfo.xml",
+                  "usr/share/mime/packages/echo-maze.xml"]
                  + ["usr/share/games/echo-maze/" + name for name in SHIPPED]
                  + ["usr/share/icons/hicolor/%dx%d/apps/echo-maze.png" % (s, s)
                     for s in (16, 24, 32, 48, 64, 128, 256)])
@@ -720,7 +727,8 @@ def play_installed(root):
         check(code == 0 and "Echo Maze" in output, "the game ended with %s:\n%s" % (code, output))
         check(stat.S_IMODE(os.stat(folder).st_mode) == 0o700, "the player's folder is not 0700")
         check(os.stat(folder).st_uid == user.pw_uid, "the player's folder is not the player's")
-        check(listing(folder) == sorted(SHIPPED), "the player's folder holds %s" % listing(folder))
+        check(listing(folder) == sorted(SHIPPED + ["recordings"]),
+              "the player's folder holds %s" % listing(folder))
         settings = os.path.join(home, ".config/echo-maze/settings")
         check(os.path.exists(settings), "fullscreen was not remembered")
         with open(settings) as f:

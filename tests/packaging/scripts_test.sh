@@ -132,7 +132,7 @@ fi
 
 # Every build package is missing where the fake dpkg-query answers.
 build_line="apt-get install -y cmake g++ make pkg-config libsdl2-dev libpng-dev libncurses-dev"
-build_line+=" zlib1g-dev console-setup-linux unifont"
+build_line+=" zlib1g-dev nettle-dev console-setup-linux unifont"
 
 # Missing packages, no sudo on the machine: the line to run as root.
 out=$(as_player "$bin" "$source_dir/scripts/deps.sh" build 2>&1)

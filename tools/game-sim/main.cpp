@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "game/play/checkpoint.h"
 #include "game/play/frame_loop.h"
 #include "game/play/game_state.h"
 #include "machine/machine.h"
+#include "platform/common/seam_tape.h"
 #include "platform/sim/sim_machine.h"
 #include "shared/files_temp.h"
 #include "shared/standard_streams.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr int kExitUsage = 64;
+constexpr int kExitBadRecording = 65;
+static_assert(kGameCheckpointFields == kCheckpointFields);
 
 struct PictureOption {
   uint64_t retrace;
@@ -46,6 +50,9 @@ struct Options {
   bool failGraphics = false;
   std::string failReason;
   bool greyArrows = false;
+  std::string recordPath;
+  std::string replayPath;
+  bool validate = false;
 };
 
 Options options;
@@ -87,18 +94,25 @@ void PrintHelp() {
       "                         block, in bytes (default 1 GiB)\n"
       "  --fail-graphics REASON the graphics mode cannot be set\n"
       "  --grey-arrows          send arrows and the cursor block as grey keys (E0h)\n"
+      "  --record FILE          record the run into FILE (docs/recording.md)\n"
+      "  --replay FILE          play the recording FILE instead of a key script;\n"
+      "                         --trace, --speaker and the pictures apply; exit\n"
+      "                         code 0 when every checkpoint matched, 1 at the\n"
+      "                         first that differs\n"
+      "  --validate FILE        replay FILE and print its summary\n"
       "  --help                 this text\n"
       "\n"
       "%s"
       "\nKey names:\n%s"
       "\nExit codes: the game's own (0, 1, run-time error numbers); %d when the\n"
       "program waits for a key and the script has none left; %d when the refresh\n"
-      "limit is reached; %d for a bad option or script.\n"
+      "limit is reached; %d for a bad option or script; %d for a file that is\n"
+      "not a readable recording.\n"
       "\nExample:\n"
       "  game-sim --trace t.txt --keys '@112 tap Space; play press Right;\n"
       "           frame:21 release Right; +30 tap Esc'\n",
       static_cast<unsigned long long>(kSimDefaultMaxRefreshes), KeyScriptHelp(), KeyNamesHelp(),
-      kSimExitScriptEnded, kSimExitRefreshLimit, kExitUsage);
+      kSimExitScriptEnded, kSimExitRefreshLimit, kExitUsage, kExitBadRecording);
 }
 
 [[noreturn]] void Usage(const std::string& message) {
@@ -135,6 +149,22 @@ std::string ReadWholeFile(const std::string& path) {
 
 void ParseOptions(int argc, char** argv) {
   std::string keysText;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    // --option=VALUE as well as --option VALUE.
+    std::string word = argv[i];
+    const size_t equals = word.find('=');
+    if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
+      words.push_back(word.substr(0, equals));
+      words.push_back(word.substr(equals + 1));
+    } else {
+      words.push_back(word);
+    }
+  }
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  argc = static_cast<int>(pointers.size()) + 1;
+  argv = pointers.data() - 1;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -191,6 +221,11 @@ void ParseOptions(int argc, char** argv) {
       if (!ParseUnsigned(value, number)) Usage("--largest-free-block takes a number");
       options.largestFreeBlockSet = true;
       options.largestFreeBlock = static_cast<size_t>(number);
+    } else if (option == "--record") {
+      options.recordPath = Absolute(value);
+    } else if (option == "--replay" || option == "--validate") {
+      options.replayPath = value;
+      options.validate = option == "--validate";
     } else if (option == "--fail-graphics") {
       options.failGraphics = true;
       options.failReason = value;
@@ -199,6 +234,9 @@ void ParseOptions(int argc, char** argv) {
     }
   }
   options.script += keysText;
+  if (!options.recordPath.empty() && !options.replayPath.empty()) {
+    Usage("--record does not go with --replay or --validate");
+  }
 }
 
 void ObserveFrame() {
@@ -227,6 +265,15 @@ void FinishLogs(int exitCode) {
 int main(int argc, char** argv) {
   StartStandardStreams("game-sim");
   ParseOptions(argc, argv);
+
+  TapeSetStateReader(ReadGameCheckpoint);
+  if (!options.replayPath.empty()) {
+    std::string reason;
+    if (!TapeLoadFile(options.replayPath.c_str(), reason)) {
+      std::fprintf(stderr, "game-sim: %s: %s\n", options.replayPath.c_str(), reason.c_str());
+      return kExitBadRecording;
+    }
+  }
 
   std::vector<ScriptLine> lines;
   std::string error;
@@ -258,6 +305,16 @@ int main(int argc, char** argv) {
   SimSetTickReadHook(ObserveTickRead);
   frameObserver = ObserveFrame;
   StartScript(lines);
+
+  if (!options.recordPath.empty()) {
+    TapeStartRecording("sim");
+    TapeSetOutput(options.recordPath);
+  }
+  if (!options.replayPath.empty()) {
+    // The recording bounds the run.
+    SimSetMaxRefreshes(0);
+    TapeStartReplay(options.validate);
+  }
 
   MachineStart(0, nullptr);
   RunGame();

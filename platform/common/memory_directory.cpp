@@ -1,4 +1,4 @@
-#include "fuzz/memory_directory.h"
+#include "platform/common/memory_directory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
