@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -207,10 +208,15 @@ bool DecodeBody(Reader& in, Recording& recording, std::string& error) {
         break;
       case SeamEvent::kKeyByte:
       case SeamEvent::kKeyBetween: event.value = in.Byte(); break;
-      case SeamEvent::kTicks:
-        lastTicks += in.Signed();
+      case SeamEvent::kTicks: {
+        // A tick count is a 32-bit value: so is every step between two.
+        const int64_t step = in.Signed();
+        if (step > (int64_t{1} << 33) || step < -(int64_t{1} << 33)) return fail("a tick count out of range");
+        lastTicks += step;
+        if (lastTicks > INT32_MAX || lastTicks < INT32_MIN) return fail("a tick count out of range");
         event.value = lastTicks;
         break;
+      }
       case SeamEvent::kTimeOfDay:
         event.value = static_cast<int64_t>(in.Unsigned());
         if (event.value >= 24 * 60 * 60 * 100) return fail("a time of day out of range");
@@ -358,6 +364,12 @@ bool DecodeRecording(const uint8_t* data, size_t size, Recording& recording, std
   }
   const uint64_t headerBytes = in.Fixed(4);
   recording.recordedAt = static_cast<int64_t>(in.Fixed(8));
+  // About 35,000 years either side of 1970: any real date, and room for the
+  // local time's offset.
+  if (recording.recordedAt > (int64_t{1} << 40) || recording.recordedAt < -(int64_t{1} << 40)) {
+    error = "damaged: a date of recording out of range";
+    return false;
+  }
   recording.utcOffsetSeconds = static_cast<int32_t>(static_cast<uint32_t>(in.Fixed(4)));
   const uint64_t bodyBytes = in.Fixed(4);
   const uint64_t packedBytes = in.Fixed(4);
@@ -447,7 +459,7 @@ std::string RecordingSummary(const Recording& recording) {
     if (checkpoint.fields[kFieldLevel] > highest) highest = checkpoint.fields[kFieldLevel];
   }
   if (recording.end.last.fields[kFieldLevel] > highest) highest = recording.end.last.fields[kFieldLevel];
-  add("levels reached", std::to_string(highest + 1));
+  add("levels reached", std::to_string(highest < 0 ? 0 : std::min<int64_t>(highest, 1000) + 1));
   add("frames", std::to_string(recording.end.last.fields[kFieldFrameCount]));
   const uint64_t refreshes = recording.end.last.refresh;
   std::snprintf(line, sizeof line, "%" PRIu64 ":%02" PRIu64 ".%02" PRIu64 " (%" PRIu64 " refreshes)",
