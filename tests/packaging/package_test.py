@@ -597,7 +597,7 @@ def check_unpacked(deb, root):
                  **NO_TERMINAL)
     check(result.returncode == 1 and "Lineal frame buffer" in result.stdout,
           "the unpacked game: %d %r %r" % (result.returncode, result.stdout, result.stderr))
-    check(listing(folder) == sorted(SHIPPED), "the unpacked game's folder holds %s"
+    check(listing(folder) == sorted(SHIPPED + ["recordings"]), "the unpacked game's folder holds %s"
           % listing(folder))
     # Setup's launcher starts its window machine from usr/libexec/echo-maze,
     # which finds the same data from there.

@@ -177,7 +177,9 @@ echo partial >"$d/.tex1.bmp.echo-maze-Ab12Cd"
 start_and_stop 1 --dir "$d"
 expect_code "the start after a killed first start" 143
 shipped_whole "the start after a killed first start" "$d"
-[ "$(ls "$d" | wc -l)" -eq "$(ls "$prefix/share/echo-maze" | wc -l)" ] || fail "the first start is not complete"
+# The shipped files, and the recordings' folder a started game makes.
+[ "$(ls "$d" | grep -vx recordings | wc -l)" -eq "$(ls "$prefix/share/echo-maze" | wc -l)" ] ||
+  fail "the first start is not complete"
 only_lookalikes_hidden "the start after a killed first start" "$d"
 
 config=$scratch/home/.config/echo-maze
