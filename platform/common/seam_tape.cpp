@@ -243,6 +243,15 @@ int64_t TapeValue(SeamEvent kind, int64_t live) {
   return live;
 }
 
+void TapeTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
+  const int64_t live = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+  const int64_t value = TapeValue(SeamEvent::kTimeOfDay, live);
+  hours = static_cast<int>(value / 360000);
+  minutes = static_cast<int>(value / 6000 % 60);
+  seconds = static_cast<int>(value / 100 % 60);
+  hundredths = static_cast<int>(value % 100);
+}
+
 bool TapeGraphicsMode(int32_t width, int32_t height, bool liveResult, const char* liveReason) {
   if (tape.mode != TapeMode::kRecording) return liveResult;
   RecordedMode mode{liveResult, width, height, liveResult || liveReason == nullptr ? "" : liveReason};

@@ -87,6 +87,9 @@ uint16_t TapeReplayReadKey(uint64_t& refresh);
 // A value the machine hands the logic: recorded as it is, or replaced by the
 // recorded one in a replay.
 int64_t TapeValue(SeamEvent kind, int64_t live);
+// The time of day the machine read (hours to hundredths, changed in place):
+// recorded as hundredths since midnight, or replaced by the recorded one.
+void TapeTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths);
 // The graphics mode's result; in a replay the recorded one, whose reason is
 // then in TapeModeReason().
 bool TapeGraphicsMode(int32_t width, int32_t height, bool liveResult, const char* liveReason);

@@ -53,12 +53,7 @@ void TimeOfDayHere(int& hours, int& minutes, int& seconds, int& hundredths);
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
   hours = minutes = seconds = hundredths = 0;
   if (!TapeReplaying()) TimeOfDayHere(hours, minutes, seconds, hundredths);
-  const int64_t live = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
-  const int64_t value = TapeValue(SeamEvent::kTimeOfDay, live);
-  hours = static_cast<int>(value / 360000);
-  minutes = static_cast<int>(value / 6000 % 60);
-  seconds = static_cast<int>(value / 100 % 60);
-  hundredths = static_cast<int>(value % 100);
+  TapeTimeOfDay(hours, minutes, seconds, hundredths);
 }
 
 namespace {

@@ -355,12 +355,7 @@ int32_t MachineBiosTicks() {
 
 void MachineTimeOfDay(int& hours, int& minutes, int& seconds, int& hundredths) {
   SimTimeOfDayAt(machine->startHundredths, machine->units, hours, minutes, seconds, hundredths);
-  const int64_t live = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
-  const int64_t value = TapeValue(SeamEvent::kTimeOfDay, live);
-  hours = static_cast<int>(value / 360000);
-  minutes = static_cast<int>(value / 6000 % 60);
-  seconds = static_cast<int>(value / 100 % 60);
-  hundredths = static_cast<int>(value % 100);
+  TapeTimeOfDay(hours, minutes, seconds, hundredths);
 }
 
 uint8_t* MachineTextMemory() { return machine->text; }
