@@ -28,6 +28,7 @@
 #include "platform/common/text_memory.h"
 #include "platform/sdl/pulse_place.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/window_size.h"
 #include "platform/sdl/window_surface.h"
 
 namespace {
@@ -70,33 +71,25 @@ bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
          a.blueShift == b.blueShift && a.alwaysSet == b.alwaysSet;
 }
 
-// The window's size for a mode: --scale's whole steps of the mode, else the
-// size the window was last left at, else the mode's own; scaled down with its
-// proportions kept when the desktop is smaller.
-void WindowSizeFor(int modeWidth, int modeHeight, int& windowWidth, int& windowHeight) {
-  const DesktopSettings& settings = CurrentSettings();
-  windowWidth = modeWidth;
-  windowHeight = modeHeight;
-  if (StartScale() > 0) {
-    windowWidth = modeWidth * StartScale();
-    windowHeight = modeHeight * StartScale();
-  } else if (settings.windowWidth > 0) {
-    windowWidth = settings.windowWidth;
-    windowHeight = settings.windowHeight;
-  }
+// The window's size for a mode (window_size.h), within the desktop's usable
+// area.
+WindowSize WindowSizeFor(int modeWidth, int modeHeight) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  if (windowWidth <= usable.w && windowHeight <= usable.h) return;
-  ScaleLayout fit = ComputeScaleLayout(windowWidth, windowHeight, usable.w, usable.h);
-  windowWidth = fit.width;
-  windowHeight = fit.height;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    usable.w = usable.h = 0;
+  }
+  return WindowSizeForMode(modeWidth, modeHeight, StartScale(), CurrentSettings(), usable.w,
+                           usable.h);
 }
+
+// The size the window was opened at: a size other than it is the player's.
+WindowSize openedSize = {0, 0};
 
 // The window while the graphics mode draws in it (window.cpp owns it).
 SDL_Window* GraphicsWindow() { return WindowFor(WindowUse::kGraphics); }
 
 // The visual click's pulse is due now, and whether the window shows it.
-bool PulseDue() { return CurrentSettings().visualClicks && SpeakerSounding(); }
+bool PulseDue() { return RunVisualClicks() && SpeakerSounding(); }
 
 bool WantRenderer() {
   const char* video = std::getenv("ECHO_MAZE_VIDEO");
@@ -294,9 +287,7 @@ void ReleaseDrawing() {
 }
 
 void DestroyWindow() {
-  // How the player left the window, to be remembered.
   const bool had = GraphicsWindow() != nullptr;
-  if (had) CurrentSettings().fullscreen = WindowFullscreen();
   ReleaseDrawing();
   if (had) WindowClose();
 }
@@ -330,9 +321,16 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
   if (window == nullptr) return;
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!WindowFullscreen()) {
-        CurrentSettings().windowWidth = event.data1;
-        CurrentSettings().windowHeight = event.data2;
+      // A size the player gave the window is remembered with its mode, and
+      // the whole step it holds for the other modes.
+      if (!WindowFullscreen() && (event.data1 != openedSize.width ||
+                                  event.data2 != openedSize.height)) {
+        DesktopSettings& settings = CurrentSettings();
+        settings.windowWidth = event.data1;
+        settings.windowHeight = event.data2;
+        settings.modeWidth = width;
+        settings.modeHeight = height;
+        settings.scale = WholeStepWithin(width, height, event.data1, event.data2);
       }
       [[fallthrough]];
     case SDL_WINDOWEVENT_EXPOSED:
@@ -412,18 +410,13 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   }
   std::memcpy(shownDac, dac.entries, sizeof shownDac);
 
-  int windowWidth, windowHeight;
-  WindowSizeFor(width, height, windowWidth, windowHeight);
-  SDL_Window* window = WindowOpen(WindowUse::kGraphics, windowWidth, windowHeight);
+  openedSize = WindowSizeFor(width, height);
+  SDL_Window* window = WindowOpen(WindowUse::kGraphics, openedSize.width, openedSize.height);
   if (window == nullptr) {
     KeepFailure("cannot open a window");
     return false;
   }
-  if (StartScale() > 0) {
-    CurrentSettings().windowWidth = windowWidth;
-    CurrentSettings().windowHeight = windowHeight;
-  }
-  if (CurrentSettings().fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (RunFullscreen()) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   bool ready = WantRenderer() ? OpenRenderer() : SDL_GetWindowSurface(window) != nullptr;
   if (!ready) {
     if (failure[0] == '\0') KeepFailure("cannot draw into the window");
@@ -449,9 +442,7 @@ uint8_t* MachineFrameBuffer() { return frameBuffer; }
 void MachineSetTextMode() {
   TextMemoryClear();
   if (GraphicsWindow() != nullptr && !hidden) {
-    // The same window goes on showing the text screen. How the player left
-    // the game's picture is what is remembered.
-    CurrentSettings().fullscreen = WindowFullscreen();
+    // The same window goes on showing the text screen.
     ReleaseDrawing();
     TextDisplayAdopt();
   } else {

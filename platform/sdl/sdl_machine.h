@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/common/text_picture.h"
+#include "platform/sdl/desktop_settings.h"
 
 // ---- clock.cpp ----
 int64_t MonotonicNs();
@@ -109,18 +110,24 @@ StartOptions ParseStartOptions(int argc, char** argv);
 void EnterGameFolder(const StartOptions& options);
 
 // ---- settings.cpp ----
-struct DesktopSettings {
-  int windowWidth = 0, windowHeight = 0;  // 0: the mode's own size
-  bool fullscreen = false;
-  bool visualClicks = false;
-};
 std::string SettingsPath();      // "" without a home
 DesktopSettings ReadSettings(const std::string& path);
 bool WriteSettingsIfChanged(const std::string& path, const DesktopSettings& settings);
-// This run's settings, as the player leaves them.
+// The settings as the player leaves them, written at the end.
 DesktopSettings& CurrentSettings();
+// This run's window options, which are not remembered: --scale (0: none) and
+// --fullscreen or --window (1, 0; -1: none). The player's Alt+Enter ends
+// the latter for the rest of the run.
 int StartScale();
 void SetStartScale(int scale);
+void SetRunFullscreen(int fullscreen);
+bool RunFullscreen();            // how a window opens in this run
+void PlayerSetFullscreen(bool fullscreen);  // Alt+Enter: for this run and remembered
+// The visual clicks in this run: remembered, or turned on for the run when
+// there is no sound device (unless --no-visual-clicks said otherwise).
+bool RunVisualClicks();
+void SetVisualClicksOption(int visualClicks);  // -1: none
+void SetNoSoundDevice();
 
 // ---- gamepad.cpp ----
 void GamepadStart();

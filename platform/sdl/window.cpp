@@ -49,6 +49,8 @@ bool WindowFullscreen() {
 void WindowToggleFullscreen() {
   if (window == nullptr) return;
   SDL_SetWindowFullscreen(window, WindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The player's choice, remembered.
+  PlayerSetFullscreen(WindowFullscreen());
   if (use == WindowUse::kGraphics) {
     DisplayRedrawAll();
   } else {

@@ -710,10 +710,31 @@ def case_remembered_window(args, desktop, root):
         check(code == 0, "%s: exit code %d; stderr:\n%s" % (options, code, err))
         return size
 
+    # The window's options hold for their run only.
     check(run_once(["--scale=2"]) == (1280, 960), "--scale=2 did not open a 1280 x 960 window")
-    check(settings_of(desktop).get("window") == "1280x960", "the size was not remembered: %s"
+    check(settings_of(desktop).get("scale", "1") == "1", "--scale was remembered: %s"
           % settings_of(desktop))
-    check(run_once([]) == (1280, 960), "the next start did not open at the remembered size")
+    check(run_once([]) == (640, 480), "a plain start after --scale=2 is not at 1x")
+
+    # A size the player gives the window is remembered, with its whole step.
+    def resize(window):
+        desktop.xdotool("windowsize", window, "1300", "980")
+        time.sleep(1.0)
+    run_once([], resize)
+    remembered = settings_of(desktop)
+    check(remembered.get("window") == "1300x980" and remembered.get("mode") == "640x480"
+          and remembered.get("scale") == "2", "the player's size was not remembered: %s"
+          % remembered)
+    check(run_once([]) == (1300, 980), "the next start did not open at the player's size")
+    # Another mode opens at its own size times the remembered step.
+    other = make_game_dir(args, root, "remember-800", mode=0x103)
+    game = Game(args, desktop, other)
+    window = desktop.wait_window()
+    time.sleep(1.0)
+    size = window_size(desktop, window)
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "800 x 600: exit code %d; stderr:\n%s" % (code, err))
+    check(size == (1600, 1200), "800 x 600 at the step of 2 is %s" % (size,))
 
     def go_fullscreen(window):
         desktop.tap(window, "alt+Return")
@@ -722,13 +743,19 @@ def case_remembered_window(args, desktop, root):
     check(settings_of(desktop).get("fullscreen") == "yes", "fullscreen was not remembered")
     check(run_once([]) == (1920, 1200), "the next start was not fullscreen")
     check(run_once(["--window"])[0] < 1920, "--window did not start in a window")
-    check(settings_of(desktop).get("fullscreen") == "no", "--window's run was not remembered")
+    check(settings_of(desktop).get("fullscreen") == "yes", "--window's run was remembered")
+    run_once([], go_fullscreen)  # back to a window, by the player
+    check(settings_of(desktop).get("fullscreen") == "no", "leaving fullscreen was not remembered")
+    check(run_once(["--fullscreen"]) == (1920, 1200), "--fullscreen did not start fullscreen")
+    check(settings_of(desktop).get("fullscreen") == "no", "--fullscreen's run was remembered")
     # The game's own VESK.CFG is never touched by any of it.
     with open(os.path.join(cwd, "VESK.CFG"), "rb") as f:
         check(f.read() == struct.pack("<HHH", 2000, 1, 0x101), "VESK.CFG changed")
 
 
 def case_bad_settings(args, desktop, root):
+    # A file that cannot be understood goes aside as settings.bad and a fresh
+    # one is written at the end.
     folder = os.path.join(desktop.env["XDG_CONFIG_HOME"], "echo-maze")
     os.makedirs(folder)
     path = os.path.join(folder, "settings")
@@ -741,9 +768,12 @@ def case_bad_settings(args, desktop, root):
     code, out, err = end_with_esc(desktop, game, window)
     check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
     lines = [line for line in err.splitlines() if "settings" in line]
-    check(len(lines) == 1 and path in lines[0], "not one line about the file:\n" + err)
-    with open(path) as f:
-        check(f.read() == "window=big\n", "the player's file was overwritten")
+    aside = os.path.join(folder, "settings.bad")
+    check(len(lines) == 1 and path + ":" in lines[0] and aside in lines[0],
+          "not one line about the file:\n" + err)
+    with open(aside) as f:
+        check(f.read() == "window=big\n", "the player's file was not kept aside")
+    check(settings_of(desktop).get("fullscreen") == "no", "no fresh file was written")
 
 
 AMBER = (255, 176, 0)
