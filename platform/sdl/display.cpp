@@ -55,6 +55,8 @@ ScaleLayout layout = {};
 int* columnMap = nullptr;
 
 bool pulseShown = false;        // the visual click's pulse is in the window
+bool noticeShown = false;       // the notice (notice.cpp) is in the window
+SDL_Texture* noticeTexture = nullptr;  // the notice's text, for the renderer
 
 RefreshTimeline refreshes;      // on the monotonic clock, in nanoseconds
 int64_t refreshShown = -1;      // the last refresh whose picture was shown
@@ -155,7 +157,8 @@ void ConvertBand(const Band& band, int sourceRows, const ScaleLayout& place, con
 // band.last < band.first: nothing changed.
 void ShowOnRenderer(Band band) {
   const bool pulse = PulseDue();
-  if (band.last < band.first && pulse == pulseShown) return;
+  const bool notice = NoticeDue();
+  if (band.last < band.first && pulse == pulseShown && notice == noticeShown) return;
   SDL_Rect rows = {0, band.first, width, band.last - band.first + 1};
   void* pixels;
   int pitch;
@@ -174,6 +177,14 @@ void ShowOnRenderer(Band band) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
+  noticeShown = notice;
+  SDL_Rect noticePlace;
+  if (notice && NoticePlace(place, outWidth, outHeight, noticePlace)) {
+    if (noticeTexture == nullptr && NoticePicture() != nullptr) {
+      noticeTexture = SDL_CreateTextureFromSurface(renderer, NoticePicture());
+    }
+    if (noticeTexture != nullptr) SDL_RenderCopy(renderer, noticeTexture, nullptr, &noticePlace);
+  }
   pulseShown = pulse;
   if (pulse) {
     SDL_Rect rects[4];
@@ -214,9 +225,12 @@ void ShowOnSurface(Band band) {
     band.first = !empty && band.first < underFirst ? band.first : underFirst;
     band.last = !empty && band.last > underLast ? band.last : underLast;
   }
+  // The notice coming or going: everything is drawn anew, with it or not.
+  const bool notice = NoticeDue();
+  if (notice != noticeShown) redrawAll = true;
   if (redrawAll) band = AllRowsOf(band.source, band.keep);
   if (band.last < band.first && !pulseTurned) return;
-  SDL_Rect rects[5];
+  SDL_Rect rects[6];
   int count = 0;
   if (pulseTurned && !pulse && !redrawAll) {
     SDL_FillRects(surface, pulses, pulseCount, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -237,6 +251,12 @@ void ShowOnSurface(Band band) {
     EndSurfaceDrawing(surface, target, sent);
     rects[count++] = sent;
   }
+  SDL_Rect noticePlace;
+  if (notice && NoticePlace(layout, surface->w, surface->h, noticePlace)) {
+    NoticeDraw(surface, noticePlace);
+    rects[count++] = noticePlace;
+  }
+  noticeShown = notice;
   if (pulse) {
     SDL_FillRects(surface, pulses, pulseCount,
                   SDL_MapRGB(surface->format, kPulseRed, kPulseGreen, kPulseBlue));
@@ -277,6 +297,9 @@ void Show() {
 
 // What the graphics mode draws the window with.
 void ReleaseDrawing() {
+  if (noticeTexture != nullptr) SDL_DestroyTexture(noticeTexture);
+  noticeTexture = nullptr;
+  noticeShown = false;
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (shadow != nullptr) SDL_FreeSurface(shadow);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/common/frame_convert.h"
 #include "platform/common/text_picture.h"
 #include "platform/sdl/desktop_settings.h"
 
@@ -54,6 +55,17 @@ void DisplayRedrawAll();
 uint8_t* DisplayPictureRgb(int& width, int& height);
 void DisplayHide();              // the player closed the window
 void DisplayClose();             // window and renderer gone, for the end
+
+// ---- notice.cpp ----
+// A line for the player, shown over the window's top or in its border for a
+// few seconds from the next picture on.
+void NoticeShow(const char* line);
+bool NoticeDue();                // the notice is on show now
+// Where it goes in a window of outWidth x outHeight showing the picture at
+// layout; false when there is none to show.
+bool NoticePlace(const ScaleLayout& layout, int outWidth, int outHeight, SDL_Rect& place);
+void NoticeDraw(SDL_Surface* surface, const SDL_Rect& place);
+SDL_Surface* NoticePicture();    // its text at 1x, owned here
 
 // ---- text_display.cpp ----
 // The text window is up, opened now if there was none; false with the

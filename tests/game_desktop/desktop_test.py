@@ -858,6 +858,69 @@ def case_visual_clicks_lamp(args, desktop, root):
                   "the corner at %d,%d is not the picture between clicks" % (x, y))
 
 
+NO_SOUND = "No sound device: the clicks are shown as a pulse"
+
+
+def notice_shown(pixel, width, top, line, step=1):
+    """Whether the window shows line in white on black, step times the font's
+    size, centred across a width-wide window with its box's top at top."""
+    margin = 4
+    box_width = (len(line) * 8 + 2 * margin) * step
+    left = (width - box_width) // 2
+    for i, character in enumerate(line):
+        glyph = FONT.glyph(character)
+        for y in range(16):
+            for x in range(8):
+                want = (255, 255, 255) if glyph[y] & (0x80 >> x) else (0, 0, 0)
+                at = (left + (margin + i * 8 + x) * step, top + (margin + y) * step)
+                if pixel(*at) != want:
+                    return False
+    return True
+
+
+def case_no_sound(args, desktop, root):
+    # With no sound device the game plays on: the clicks are shown as the
+    # pulse for this run (not remembered), and the window says so for a few
+    # seconds over its top.
+    cwd = make_game_dir(args, root, "silent", exit_column=7)
+    game = Game(args, desktop, cwd, extra_env={"SDL_AUDIODRIVER": "no-such-driver"})
+    window = desktop.wait_window()
+    seen = False
+    end = time.time() + 5
+    while time.time() < end and not seen:
+        width, height, pixel = xwd_pixels(desktop.capture(window))
+        seen = (width, height) == (640, 480) and notice_shown(pixel, width, 0, NO_SOUND)
+    check(seen, "the window did not say there is no sound device")
+    desktop.tap(window, "F12")
+    leave_title(desktop, window)
+    time.sleep(6.0)  # the notice has gone by now
+    pulses = 0
+    for _ in range(60):
+        width, height, pixel = xwd_pixels(desktop.capture(window))
+        check(not notice_shown(pixel, width, 0, NO_SOUND), "the notice stayed")
+        pulses += pixel(width - 3, 3) == AMBER
+    check(pulses > 0, "no pulse shows the clicks")
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check(len([line for line in err.splitlines() if "no sound" in line]) >= 1,
+          "standard error does not say there is no sound:\n" + err)
+    check(os.path.exists(os.path.join(cwd, "echo-maze-0001.png")), "F12 saved no picture")
+    check(settings_of(desktop).get("visual-clicks", "no") == "no",
+          "the run's visual clicks were remembered")
+    # Told otherwise, the game keeps them off, and still says why it is silent.
+    game = Game(args, desktop, cwd, extra_env={"SDL_AUDIODRIVER": "no-such-driver"},
+                options=["--no-visual-clicks"])
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    pulses = 0
+    for _ in range(40):
+        width, height, pixel = xwd_pixels(desktop.capture(window))
+        pulses += pixel(width - 3, 3) == AMBER
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check(pulses == 0, "--no-visual-clicks showed the pulse")
+
+
 def case_gamepad_level(args, desktop, root):
     # A virtual pad plugged in after the start: A leaves the title, the stick
     # pushed right drives through all three levels.
@@ -895,6 +958,7 @@ CASES = {
     "visual_clicks_ring": case_visual_clicks_ring,
     "visual_clicks_lamp": case_visual_clicks_lamp,
     "gamepad_level": case_gamepad_level,
+    "no_sound": case_no_sound,
 }
 
 # Fullscreen is the window manager's to grant.
