@@ -11,6 +11,8 @@
 namespace {
 
 constexpr char kProgram[] = "echo-maze-setup";
+// The command's name in messages (CommandName).
+const char* program = kProgram;
 
 // --window and --terminal choose the machine; the launcher acts on them
 // (setup/launcher.cpp), and the machine that runs accepts them as said.
@@ -57,13 +59,13 @@ void PrintHelp() {
       "\"Zakończ i nie zapisuj\", or closing setup's window, quits without saving.\n"
       "A chosen screen mode reaches the game only when saved; new mazes are\n"
       "written when they are made, however setup is left.\n",
-      kProgram);
+      program);
 }
 
 // The folder from the command line, or null for the default.
 const char* ParseOptions(int argc, char** argv) {
   const char* dir = nullptr;
-  const CommandLine line = {kProgram, kOptions, PrintHelp};
+  const CommandLine line = {program, kOptions, PrintHelp};
   for (int option; (option = NextOption(line, argc, argv)) != -1;) {
     if (option == kOptionDir) dir = optarg;
   }
@@ -74,5 +76,6 @@ const char* ParseOptions(int argc, char** argv) {
 
 void StartSetupCommandLine(int argc, char** argv) {
   if (argc <= 0 || argv == nullptr) return;  // a program with a command line of its own
-  EnterPlayerFolderOrExit(kProgram, ParseOptions(argc, argv));
+  program = CommandName(argv[0], kProgram);
+  EnterPlayerFolderOrExit(program, ParseOptions(argc, argv));
 }

@@ -167,4 +167,11 @@ void CheckWindowClosed();
 bool VideoStarted();
 // The program's description, as the machine took it at start.
 const struct DesktopProgram& RunningProgram();
-bool StartVideo();   // SDL's video subsystem; false with SDL's reason kept
+bool StartVideo();
+// The command's name, which starts the machine's own messages on standard
+// error ("echo-maze: ...", "game: ..." in the build tree).
+const char* ProgramName();
+// A failure before any window: on standard error and, when standard input
+// is not a terminal (a start from a menu), in a message box with the same
+// words; then exit code 1. lines has no prefix; the first line gets it.
+[[noreturn]] void StartupFailure(const std::string& lines);   // SDL's video subsystem; false with SDL's reason kept

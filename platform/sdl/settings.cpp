@@ -169,12 +169,12 @@ namespace {
 void PutAside(const std::string& path, const std::string& why) {
   const std::string aside = path.substr(0, path.rfind('/') + 1) + kAsideName;
   if (rename(path.c_str(), aside.c_str()) == 0) {
-    std::fprintf(stderr, "echo-maze: %s: %s; it is kept as %s and a fresh one is written\n",
+    std::fprintf(stderr, "%s: %s: %s; it is kept as %s and a fresh one is written\n", ProgramName(),
                  path.c_str(), why.c_str(), aside.c_str());
     writeFresh = true;
     return;
   }
-  std::fprintf(stderr, "echo-maze: %s: %s; it is ignored (cannot rename it to %s: %s)\n",
+  std::fprintf(stderr, "%s: %s: %s; it is ignored (cannot rename it to %s: %s)\n", ProgramName(),
                path.c_str(), why.c_str(), aside.c_str(), std::strerror(errno));
   fileUnreadable = true;
 }
@@ -195,7 +195,7 @@ DesktopSettings ReadSettings(const std::string& path) {
       PutAside(path, "larger than " + std::to_string(kLargestFile) + " bytes");
       return loaded;
     case WholeFile::kFailed:
-      std::fprintf(stderr, "echo-maze: cannot read %s (%s); it is ignored\n", path.c_str(),
+      std::fprintf(stderr, "%s: cannot read %s (%s); it is ignored\n", ProgramName(), path.c_str(),
                    std::strerror(errno));
       fileUnreadable = true;
       return loaded;
@@ -227,13 +227,13 @@ bool WriteSettingsIfChanged(const std::string& path, const DesktopSettings& sett
   // Only a regular file (or nothing) is ever replaced, as with the game's.
   struct stat status;
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    std::fprintf(stderr, "echo-maze: cannot save the settings in %s: it is not a regular file\n",
+    std::fprintf(stderr, "%s: cannot save the settings in %s: it is not a regular file\n", ProgramName(),
                  path.c_str());
     return false;
   }
   const size_t slash = path.rfind('/');
   if (!MakeFolder(path.substr(0, slash)) || !WriteWhole(path, Text(settings))) {
-    std::fprintf(stderr, "echo-maze: cannot save the settings in %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", ProgramName(), path.c_str(),
                  std::strerror(errno));
     return false;
   }

@@ -103,7 +103,7 @@ void QuietAlsa() {
 // player said otherwise), and the window says so once.
 void NoSoundDevice() {
   static bool told = false;
-  std::fprintf(stderr, "Echo Maze: no sound: %s\n", SDL_GetError());
+  std::fprintf(stderr, "%s: no sound: %s\n", ProgramName(), SDL_GetError());
   SetNoSoundDevice();
   if (told) return;
   told = true;

@@ -417,7 +417,41 @@ def case_error_in_play(args, desktop, root):
     code, out, err = game.finish()
     check(code == 100, "exit code %s, not 100" % code)
     check(line in err, "no run-time error line on standard error:\n" + err)
+    folder = os.path.realpath(cwd)
+    where = "%s: %s: read past end of file (the game's folder is %s)" % (
+        os.path.basename(args.game), os.path.join(folder, "SAVEGAME.SAV"), folder)
+    check(where in err.splitlines(), "standard error does not say where the file is:\n" + err)
     check(out == "", "the error screen went to standard output:\n" + out)
+
+
+def case_startup_error_box(args, desktop, root):
+    # Started from a menu (standard input not a terminal), a failure before
+    # the window is shown in a message box with the words of standard error;
+    # a bad command line stays a line on standard error.
+    name = os.path.basename(args.game)
+    blocked = os.path.join(root, "blocked")
+    with open(blocked, "w") as f:
+        f.write("a file, not a folder")
+    empty = os.path.join(root, "empty")
+    os.makedirs(empty)
+    cases = [
+        ("no pictures", [], empty, "the folder %s lacks the game's pictures" % empty),
+        ("a folder that cannot be made", ["--dir", os.path.join(blocked, "inside")], root,
+         blocked),
+    ]
+    for what, options, cwd, words in cases:
+        game = Game(args, desktop, cwd, options=options)
+        box = desktop.wait_window()
+        check(game.running(), "%s: the game did not wait in its box" % what)
+        close_window(args, desktop, box)
+        code, out, err = game.finish()
+        check(code == 1, "%s: exit code %d, not 1" % (what, code))
+        check(err.startswith(name + ": ") and words in err.splitlines()[0],
+              "%s: standard error:\n%s" % (what, err))
+    game = Game(args, desktop, root, options=["--bogus"])
+    code, out, err = game.finish()
+    check(code == 64 and err.startswith(name + ": unknown option"), "--bogus: %d %s" % (code, err))
+    check(not desktop.windows(), "--bogus: a window is up")
 
 
 def case_stop_at_error(args, desktop, root):
@@ -959,6 +993,7 @@ CASES = {
     "visual_clicks_lamp": case_visual_clicks_lamp,
     "gamepad_level": case_gamepad_level,
     "no_sound": case_no_sound,
+    "startup_error_box": case_startup_error_box,
 }
 
 # Fullscreen is the window manager's to grant.

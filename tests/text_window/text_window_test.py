@@ -339,7 +339,9 @@ def case_setup_launcher(args, desktop, root):
     no_display = {k: v for k, v in desktop.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     process = subprocess.run([args.setup], cwd=cwd, env=no_display, stdin=subprocess.DEVNULL,
                              capture_output=True, text=True, timeout=15)
-    check(process.returncode == 1 and process.stderr.startswith("Echo Maze Setup: no display"),
+    # The machine names itself as setup was called.
+    name = os.path.basename(args.setup)
+    check(process.returncode == 1 and process.stderr.startswith(name + ": no display"),
           "setup without a display: exit code %d, stderr %r" % (process.returncode, process.stderr))
     check(os.listdir(cwd) == [], "files were written: %s" % os.listdir(cwd))
 
