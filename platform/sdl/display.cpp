@@ -48,6 +48,9 @@ PixelLayout tableLayout = {-1, -1, -1, 0};
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 SDL_Surface* shadow = nullptr;  // for window surfaces that are not 32-bit
+// The picture at 1x where even 1x does not fit the window: it is shrunk
+// from here smoothly (linear filtering), never by dropping lines.
+SDL_Surface* unshrunk = nullptr;
 bool hidden = false;
 bool redrawAll = true;          // the window lost its picture (new, resized, exposed)
 int layoutWidth = -1, layoutHeight = -1;
@@ -174,6 +177,8 @@ void ShowOnRenderer(Band band) {
   if (SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight) != 0) return;
   ScaleLayout place = ComputeScaleLayout(width, height, outWidth, outHeight);
   SDL_Rect target = {place.x, place.y, place.width, place.height};
+  // Whole steps pixel for pixel; a picture shrunk below 1x smoothly.
+  SDL_SetTextureScaleMode(texture, place.scale == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
@@ -208,7 +213,9 @@ void ShowOnSurface(Band band) {
     if (columnMap == nullptr) return;
     BuildColumnMap(layout, width, columnMap);
     if (shadow != nullptr) SDL_FreeSurface(shadow);
+    if (unshrunk != nullptr) SDL_FreeSurface(unshrunk);
     shadow = nullptr;
+    unshrunk = nullptr;
     redrawAll = true;
   }
   // The visual click's pulse: drawn over the window after the picture; where
@@ -239,11 +246,25 @@ void ShowOnSurface(Band band) {
     // A redraw of everything paints the letterbox black first.
     SDL_Surface* target = BeginSurfaceDrawing(surface, shadow, redrawAll);
     if (target == nullptr) return;
-    ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
-                static_cast<size_t>(target->pitch));
+    const bool shrunk = layout.scale == 0;
+    if (shrunk && unshrunk == nullptr) {
+      unshrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, target->format->format);
+    }
+    if (shrunk && unshrunk != nullptr) {
+      ConvertBand(band, height, {0, 0, width, height, 1}, nullptr,
+                  static_cast<uint8_t*>(unshrunk->pixels), static_cast<size_t>(unshrunk->pitch));
+      SDL_Rect place = {layout.x, layout.y, layout.width, layout.height};
+      SDL_SoftStretchLinear(unshrunk, nullptr, target, &place);
+    } else {
+      ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
+                  static_cast<size_t>(target->pitch));
+    }
 
     SDL_Rect sent = {0, 0, surface->w, surface->h};
-    if (!redrawAll) {
+    if (shrunk && !redrawAll) {
+      // Filtering spreads a row over its neighbours: the whole picture goes.
+      sent = {layout.x, layout.y, layout.width, layout.height};
+    } else if (!redrawAll) {
       int top, bottom;
       OutputRowsOf(layout, height, band.first, band.last, top, bottom);
       sent = {layout.x, layout.y + top, layout.width, bottom - top + 1};
@@ -303,6 +324,8 @@ void ReleaseDrawing() {
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (shadow != nullptr) SDL_FreeSurface(shadow);
+  if (unshrunk != nullptr) SDL_FreeSurface(unshrunk);
+  unshrunk = nullptr;
   texture = nullptr;
   renderer = nullptr;
   shadow = nullptr;

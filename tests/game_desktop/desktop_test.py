@@ -787,6 +787,28 @@ def case_remembered_window(args, desktop, root):
         check(f.read() == struct.pack("<HHH", 2000, 1, 0x101), "VESK.CFG changed")
 
 
+def case_shrunk_smoothly(args, desktop, root):
+    # A window the player made smaller than the mode shows the whole picture
+    # shrunk smoothly: blends of neighbouring pixels, which dropping lines and
+    # columns would never show.
+    cwd = make_game_dir(args, root, "shrunk")
+    game = Game(args, desktop, cwd, options=["--scale=1"])
+    window = desktop.wait_window()
+    desktop.xdotool("windowsize", window, "480", "360")
+    desktop.wait_still(window)
+    width, height, pixel = xwd_pixels(desktop.capture(window))
+    desktop.tap(window, "F12")
+    time.sleep(0.5)
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check((width, height) == (480, 360), "the window is %dx%d" % (width, height))
+    _, _, saved = read_png(os.path.join(cwd, "echo-maze-0001.png"))
+    palette = {row[i:i + 3] for row in saved for i in range(0, len(row), 3)}
+    shown = {bytes(pixel(x, y)) for y in range(0, height, 2) for x in range(0, width, 2)}
+    check(len(shown - palette) > len(palette), "the picture was not shrunk smoothly: %d colours "
+          "not in the picture's %d" % (len(shown - palette), len(palette)))
+
+
 def case_bad_settings(args, desktop, root):
     # A file that cannot be understood goes aside as settings.bad and a fresh
     # one is written at the end.
@@ -989,6 +1011,7 @@ CASES = {
     "screenshot_keys": case_screenshot_keys,
     "remembered_window": case_remembered_window,
     "bad_settings": case_bad_settings,
+    "shrunk_smoothly": case_shrunk_smoothly,
     "visual_clicks_ring": case_visual_clicks_ring,
     "visual_clicks_lamp": case_visual_clicks_lamp,
     "gamepad_level": case_gamepad_level,
@@ -997,7 +1020,7 @@ CASES = {
 }
 
 # Fullscreen is the window manager's to grant.
-WINDOW_MANAGER_CASES = {"remembered_window", "visual_clicks_ring"}
+WINDOW_MANAGER_CASES = {"remembered_window", "visual_clicks_ring", "shrunk_smoothly"}
 
 
 TIMING_CASES = {"clicks"}
