@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/common/command_line.h"
+#include "platform/common/player_folder.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ void PrintHelp() {
       "Usage: %s [OPTION]...\n"
       "Sets Echo Maze's click and screen mode, and writes new random mazes.\n"
       "\n"
-      "      --dir=DIR   work on the game's files in DIR; the default is the\n"
-      "                  player's folder, $XDG_DATA_HOME/echo-maze\n"
+      "      --dir=DIR   work on the game's files in DIR; the default is %s\n"
       "      --window    run in a window of its own (the default without a\n"
       "                  terminal)\n"
       "      --terminal  run in the terminal (the default in one)\n"
@@ -59,7 +59,10 @@ void PrintHelp() {
       "\"Zakończ i nie zapisuj\", or closing setup's window, quits without saving.\n"
       "A chosen screen mode reaches the game only when saved; new mazes are\n"
       "written when they are made, however setup is left.\n",
-      program);
+      program,
+      // The build tree's setup works in the current directory.
+      ShippedDataFolder().empty() ? "the\n                  current directory"
+                                  : "the\n                  player's folder, $XDG_DATA_HOME/echo-maze");
 }
 
 // The folder from the command line, or null for the default.

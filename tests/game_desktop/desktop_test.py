@@ -452,6 +452,12 @@ def case_startup_error_box(args, desktop, root):
     code, out, err = game.finish()
     check(code == 64 and err.startswith(name + ": unknown option"), "--bogus: %d %s" % (code, err))
     check(not desktop.windows(), "--bogus: a window is up")
+    # The build tree's help describes the build tree: the current directory.
+    game = Game(args, desktop, root, options=["--help"])
+    code, out, err = game.finish()
+    check(code == 0 and "the default is the current directory" in out
+          and "$XDG_DATA_HOME" not in out.replace("$XDG_CONFIG_HOME", ""),
+          "the build tree's --help:\n" + out)
 
 
 def case_stop_at_error(args, desktop, root):
