@@ -110,9 +110,10 @@ int main(int argc, char** argv) {
                  MachineFolder().c_str());
     return 1;
   }
-  // The programs name themselves echo-maze-setup in their messages.
+  // The machines name themselves in their messages as the player called
+  // setup (echo-maze-setup, or setup in the build tree).
   std::vector<char*> arguments;
-  arguments.push_back(const_cast<char*>(name));
+  arguments.push_back(const_cast<char*>(self));
   arguments.insert(arguments.end(), passed.begin(), passed.end());
   arguments.push_back(nullptr);
   execv(program.c_str(), arguments.data());

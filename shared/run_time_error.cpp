@@ -8,12 +8,15 @@ namespace {
 
 void (*cleanUpSteps[kCleanUpSteps])() = {};
 int cleanUpCount = 0;
+void (*fileNote)(int errorNumber, const char* file) = nullptr;
 
 void RunCleanUpSteps() {
   for (int i = 0; i < cleanUpCount; ++i) cleanUpSteps[i]();
 }
 
 }  // namespace
+
+void SetRunTimeErrorFileNote(void (*note)(int errorNumber, const char* file)) { fileNote = note; }
 
 void AddRunTimeErrorCleanUp(void (*step)()) {
   for (int i = 0; i < cleanUpCount; ++i) {
@@ -52,6 +55,7 @@ void RunTimeError(int errorNumber, const char* file) {
   char line[512];
   FormatRunTimeError(errorNumber, file, line, sizeof line);
   std::fprintf(stderr, "%s\n", line);
+  if (fileNote != nullptr && file != nullptr && file[0] != '\0') fileNote(errorNumber, file);
   std::fflush(stderr);
   MachineReportFailure(line);
   MachineEndProgram(errorNumber);

@@ -14,6 +14,10 @@ const char* RunTimeErrorText(int errorNumber);
 // The stop's line for an error number and file (may be null), cut to size.
 void FormatRunTimeError(int errorNumber, const char* file, char* line, size_t size);
 
+// A machine's own word after the stop's line, such as where the file is on
+// the host; set once at start (null: none).
+void SetRunTimeErrorFileNote(void (*note)(int errorNumber, const char* file));
+
 // Registers a step for the stop to run before it reports, such as removing a
 // half-written file. Registering a step twice keeps one; there is room for
 // kCleanUpSteps.

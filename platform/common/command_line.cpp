@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/common/player_folder.h"
@@ -92,6 +93,13 @@ int NextOption(const CommandLine& line, int argc, char** argv) {
     default:
       return option;
   }
+}
+
+const char* CommandName(const char* argv0, const char* fallback) {
+  if (argv0 == nullptr || argv0[0] == '\0') return fallback;
+  const char* slash = std::strrchr(argv0, '/');
+  const char* name = slash == nullptr ? argv0 : slash + 1;
+  return name[0] == '\0' ? fallback : name;
 }
 
 void EnterPlayerFolderOrExit(const char* program, const char* dir) {

@@ -20,6 +20,11 @@ struct option;
 // Words that are not options, which neither program takes.
 void CommandLineNoOperands(const char* program, int argc, char** argv);
 
+// The command's name, as GNU programs name themselves in their messages:
+// the last part of argv0 ("echo-maze" installed, "game" in the build tree),
+// or fallback when there is none.
+const char* CommandName(const char* argv0, const char* fallback);
+
 // --version's line.
 void PrintVersion(const char* program);
 

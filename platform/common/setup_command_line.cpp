@@ -7,10 +7,13 @@
 #include <cstdio>
 
 #include "platform/common/command_line.h"
+#include "platform/common/player_folder.h"
 
 namespace {
 
 constexpr char kProgram[] = "echo-maze-setup";
+// The command's name in messages (CommandName).
+const char* program = kProgram;
 
 // --window and --terminal choose the machine; the launcher acts on them
 // (setup/launcher.cpp), and the machine that runs accepts them as said.
@@ -28,8 +31,7 @@ void PrintHelp() {
       "Usage: %s [OPTION]...\n"
       "Sets Echo Maze's click and screen mode, and writes new random mazes.\n"
       "\n"
-      "      --dir=DIR   work on the game's files in DIR; the default is the\n"
-      "                  player's folder, $XDG_DATA_HOME/echo-maze\n"
+      "      --dir=DIR   work on the game's files in DIR; the default is %s\n"
       "      --window    run in a window of its own (the default without a\n"
       "                  terminal)\n"
       "      --terminal  run in the terminal (the default in one)\n"
@@ -57,13 +59,16 @@ void PrintHelp() {
       "\"Zakończ i nie zapisuj\", or closing setup's window, quits without saving.\n"
       "A chosen screen mode reaches the game only when saved; new mazes are\n"
       "written when they are made, however setup is left.\n",
-      kProgram);
+      program,
+      // The build tree's setup works in the current directory.
+      ShippedDataFolder().empty() ? "the\n                  current directory"
+                                  : "the\n                  player's folder, $XDG_DATA_HOME/echo-maze");
 }
 
 // The folder from the command line, or null for the default.
 const char* ParseOptions(int argc, char** argv) {
   const char* dir = nullptr;
-  const CommandLine line = {kProgram, kOptions, PrintHelp};
+  const CommandLine line = {program, kOptions, PrintHelp};
   for (int option; (option = NextOption(line, argc, argv)) != -1;) {
     if (option == kOptionDir) dir = optarg;
   }
@@ -74,5 +79,6 @@ const char* ParseOptions(int argc, char** argv) {
 
 void StartSetupCommandLine(int argc, char** argv) {
   if (argc <= 0 || argv == nullptr) return;  // a program with a command line of its own
-  EnterPlayerFolderOrExit(kProgram, ParseOptions(argc, argv));
+  program = CommandName(argv[0], kProgram);
+  EnterPlayerFolderOrExit(program, ParseOptions(argc, argv));
 }

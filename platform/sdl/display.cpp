@@ -29,6 +29,7 @@
 #include "platform/sdl/pulse_place.h"
 #include "platform/common/seam_tape.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/sdl/window_size.h"
 #include "platform/sdl/window_surface.h"
 
 namespace {
@@ -48,6 +49,9 @@ PixelLayout tableLayout = {-1, -1, -1, 0};
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 SDL_Surface* shadow = nullptr;  // for window surfaces that are not 32-bit
+// The picture at 1x where even 1x does not fit the window: it is shrunk
+// from here smoothly (linear filtering), never by dropping lines.
+SDL_Surface* unshrunk = nullptr;
 bool hidden = false;
 bool redrawAll = true;          // the window lost its picture (new, resized, exposed)
 int layoutWidth = -1, layoutHeight = -1;
@@ -55,6 +59,8 @@ ScaleLayout layout = {};
 int* columnMap = nullptr;
 
 bool pulseShown = false;        // the visual click's pulse is in the window
+bool noticeShown = false;       // the notice (notice.cpp) is in the window
+SDL_Texture* noticeTexture = nullptr;  // the notice's text, for the renderer
 
 RefreshTimeline refreshes;      // on the monotonic clock, in nanoseconds
 int64_t refreshShown = -1;      // the last refresh whose picture was shown
@@ -71,33 +77,25 @@ bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
          a.blueShift == b.blueShift && a.alwaysSet == b.alwaysSet;
 }
 
-// The window's size for a mode: --scale's whole steps of the mode, else the
-// size the window was last left at, else the mode's own; scaled down with its
-// proportions kept when the desktop is smaller.
-void WindowSizeFor(int modeWidth, int modeHeight, int& windowWidth, int& windowHeight) {
-  const DesktopSettings& settings = CurrentSettings();
-  windowWidth = modeWidth;
-  windowHeight = modeHeight;
-  if (StartScale() > 0) {
-    windowWidth = modeWidth * StartScale();
-    windowHeight = modeHeight * StartScale();
-  } else if (settings.windowWidth > 0) {
-    windowWidth = settings.windowWidth;
-    windowHeight = settings.windowHeight;
-  }
+// The window's size for a mode (window_size.h), within the desktop's usable
+// area.
+WindowSize WindowSizeFor(int modeWidth, int modeHeight) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  if (windowWidth <= usable.w && windowHeight <= usable.h) return;
-  ScaleLayout fit = ComputeScaleLayout(windowWidth, windowHeight, usable.w, usable.h);
-  windowWidth = fit.width;
-  windowHeight = fit.height;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    usable.w = usable.h = 0;
+  }
+  return WindowSizeForMode(modeWidth, modeHeight, StartScale(), CurrentSettings(), usable.w,
+                           usable.h);
 }
+
+// The size the window was opened at: a size other than it is the player's.
+WindowSize openedSize = {0, 0};
 
 // The window while the graphics mode draws in it (window.cpp owns it).
 SDL_Window* GraphicsWindow() { return WindowFor(WindowUse::kGraphics); }
 
 // The visual click's pulse is due now, and whether the window shows it.
-bool PulseDue() { return CurrentSettings().visualClicks && SpeakerSounding(); }
+bool PulseDue() { return RunVisualClicks() && SpeakerSounding(); }
 
 bool WantRenderer() {
   const char* video = std::getenv("ECHO_MAZE_VIDEO");
@@ -163,7 +161,8 @@ void ConvertBand(const Band& band, int sourceRows, const ScaleLayout& place, con
 // band.last < band.first: nothing changed.
 void ShowOnRenderer(Band band) {
   const bool pulse = PulseDue();
-  if (band.last < band.first && pulse == pulseShown) return;
+  const bool notice = NoticeDue();
+  if (band.last < band.first && pulse == pulseShown && notice == noticeShown) return;
   SDL_Rect rows = {0, band.first, width, band.last - band.first + 1};
   void* pixels;
   int pitch;
@@ -179,9 +178,19 @@ void ShowOnRenderer(Band band) {
   if (SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight) != 0) return;
   ScaleLayout place = ComputeScaleLayout(width, height, outWidth, outHeight);
   SDL_Rect target = {place.x, place.y, place.width, place.height};
+  // Whole steps pixel for pixel; a picture shrunk below 1x smoothly.
+  SDL_SetTextureScaleMode(texture, place.scale == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
+  noticeShown = notice;
+  SDL_Rect noticePlace;
+  if (notice && NoticePlace(place, outWidth, outHeight, noticePlace)) {
+    if (noticeTexture == nullptr && NoticePicture() != nullptr) {
+      noticeTexture = SDL_CreateTextureFromSurface(renderer, NoticePicture());
+    }
+    if (noticeTexture != nullptr) SDL_RenderCopy(renderer, noticeTexture, nullptr, &noticePlace);
+  }
   pulseShown = pulse;
   if (pulse) {
     SDL_Rect rects[4];
@@ -205,7 +214,9 @@ void ShowOnSurface(Band band) {
     if (columnMap == nullptr) return;
     BuildColumnMap(layout, width, columnMap);
     if (shadow != nullptr) SDL_FreeSurface(shadow);
+    if (unshrunk != nullptr) SDL_FreeSurface(unshrunk);
     shadow = nullptr;
+    unshrunk = nullptr;
     redrawAll = true;
   }
   // The visual click's pulse: drawn over the window after the picture; where
@@ -222,9 +233,12 @@ void ShowOnSurface(Band band) {
     band.first = !empty && band.first < underFirst ? band.first : underFirst;
     band.last = !empty && band.last > underLast ? band.last : underLast;
   }
+  // The notice coming or going: everything is drawn anew, with it or not.
+  const bool notice = NoticeDue();
+  if (notice != noticeShown) redrawAll = true;
   if (redrawAll) band = AllRowsOf(band.source, band.keep);
   if (band.last < band.first && !pulseTurned) return;
-  SDL_Rect rects[5];
+  SDL_Rect rects[6];
   int count = 0;
   if (pulseTurned && !pulse && !redrawAll) {
     SDL_FillRects(surface, pulses, pulseCount, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -233,11 +247,25 @@ void ShowOnSurface(Band band) {
     // A redraw of everything paints the letterbox black first.
     SDL_Surface* target = BeginSurfaceDrawing(surface, shadow, redrawAll);
     if (target == nullptr) return;
-    ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
-                static_cast<size_t>(target->pitch));
+    const bool shrunk = layout.scale == 0;
+    if (shrunk && unshrunk == nullptr) {
+      unshrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, target->format->format);
+    }
+    if (shrunk && unshrunk != nullptr) {
+      ConvertBand(band, height, {0, 0, width, height, 1}, nullptr,
+                  static_cast<uint8_t*>(unshrunk->pixels), static_cast<size_t>(unshrunk->pitch));
+      SDL_Rect place = {layout.x, layout.y, layout.width, layout.height};
+      SDL_SoftStretchLinear(unshrunk, nullptr, target, &place);
+    } else {
+      ConvertBand(band, height, layout, columnMap, static_cast<uint8_t*>(target->pixels),
+                  static_cast<size_t>(target->pitch));
+    }
 
     SDL_Rect sent = {0, 0, surface->w, surface->h};
-    if (!redrawAll) {
+    if (shrunk && !redrawAll) {
+      // Filtering spreads a row over its neighbours: the whole picture goes.
+      sent = {layout.x, layout.y, layout.width, layout.height};
+    } else if (!redrawAll) {
       int top, bottom;
       OutputRowsOf(layout, height, band.first, band.last, top, bottom);
       sent = {layout.x, layout.y + top, layout.width, bottom - top + 1};
@@ -245,6 +273,12 @@ void ShowOnSurface(Band band) {
     EndSurfaceDrawing(surface, target, sent);
     rects[count++] = sent;
   }
+  SDL_Rect noticePlace;
+  if (notice && NoticePlace(layout, surface->w, surface->h, noticePlace)) {
+    NoticeDraw(surface, noticePlace);
+    rects[count++] = noticePlace;
+  }
+  noticeShown = notice;
   if (pulse) {
     SDL_FillRects(surface, pulses, pulseCount,
                   SDL_MapRGB(surface->format, kPulseRed, kPulseGreen, kPulseBlue));
@@ -285,9 +319,14 @@ void Show() {
 
 // What the graphics mode draws the window with.
 void ReleaseDrawing() {
+  if (noticeTexture != nullptr) SDL_DestroyTexture(noticeTexture);
+  noticeTexture = nullptr;
+  noticeShown = false;
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (shadow != nullptr) SDL_FreeSurface(shadow);
+  if (unshrunk != nullptr) SDL_FreeSurface(unshrunk);
+  unshrunk = nullptr;
   texture = nullptr;
   renderer = nullptr;
   shadow = nullptr;
@@ -295,9 +334,7 @@ void ReleaseDrawing() {
 }
 
 void DestroyWindow() {
-  // How the player left the window, to be remembered.
   const bool had = GraphicsWindow() != nullptr;
-  if (had) CurrentSettings().fullscreen = WindowFullscreen();
   ReleaseDrawing();
   if (had) WindowClose();
 }
@@ -331,9 +368,16 @@ void DisplayWindowEvent(const SDL_WindowEvent& event) {
   if (window == nullptr) return;
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!WindowFullscreen()) {
-        CurrentSettings().windowWidth = event.data1;
-        CurrentSettings().windowHeight = event.data2;
+      // A size the player gave the window is remembered with its mode, and
+      // the whole step it holds for the other modes.
+      if (!WindowFullscreen() && (event.data1 != openedSize.width ||
+                                  event.data2 != openedSize.height)) {
+        DesktopSettings& settings = CurrentSettings();
+        settings.windowWidth = event.data1;
+        settings.windowHeight = event.data2;
+        settings.modeWidth = width;
+        settings.modeHeight = height;
+        settings.scale = WholeStepWithin(width, height, event.data1, event.data2);
       }
       [[fallthrough]];
     case SDL_WINDOWEVENT_EXPOSED:
@@ -454,18 +498,13 @@ bool SetGraphicsModeHere(int32_t modeWidth, int32_t modeHeight) {
   }
   std::memcpy(shownDac, dac.entries, sizeof shownDac);
 
-  int windowWidth, windowHeight;
-  WindowSizeFor(width, height, windowWidth, windowHeight);
-  SDL_Window* window = WindowOpen(WindowUse::kGraphics, windowWidth, windowHeight);
+  openedSize = WindowSizeFor(width, height);
+  SDL_Window* window = WindowOpen(WindowUse::kGraphics, openedSize.width, openedSize.height);
   if (window == nullptr) {
     KeepFailure("cannot open a window");
     return false;
   }
-  if (StartScale() > 0) {
-    CurrentSettings().windowWidth = windowWidth;
-    CurrentSettings().windowHeight = windowHeight;
-  }
-  if (CurrentSettings().fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (RunFullscreen()) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   bool ready = WantRenderer() ? OpenRenderer() : SDL_GetWindowSurface(window) != nullptr;
   if (!ready) {
     if (failure[0] == '\0') KeepFailure("cannot draw into the window");
@@ -493,9 +532,7 @@ uint8_t* MachineFrameBuffer() { return frameBuffer; }
 void MachineSetTextMode() {
   TextMemoryClear();
   if (GraphicsWindow() != nullptr && !hidden) {
-    // The same window goes on showing the text screen. How the player left
-    // the game's picture is what is remembered.
-    CurrentSettings().fullscreen = WindowFullscreen();
+    // The same window goes on showing the text screen.
     ReleaseDrawing();
     TextDisplayAdopt();
   } else {

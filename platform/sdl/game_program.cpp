@@ -58,10 +58,11 @@ std::string TakeGameCommandLine(int argc, char** argv) {
   const StartOptions options = ParseStartOptions(argc, argv);
   const bool remembered = StartRecordingOrReplay(options);
   std::string settingsPath = SettingsPath();
-  DesktopSettings& settings = CurrentSettings();
-  settings = ReadSettings(settingsPath);
-  if (options.fullscreen >= 0) settings.fullscreen = options.fullscreen != 0;
-  if (options.visualClicks >= 0) settings.visualClicks = options.visualClicks != 0;
+  CurrentSettings() = ReadSettings(settingsPath);
+  // The window's options hold for this run; the visual clicks' are the
+  // player's lasting choice.
+  SetRunFullscreen(options.fullscreen);
+  SetVisualClicksOption(options.visualClicks);
   SetStartScale(options.scale);
   return remembered ? settingsPath : "";
 }

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kMaxScale = 8;
-constexpr char kProgram[] = "echo-maze";
 
 enum Option {
   kFullscreen = 1,
@@ -45,7 +44,12 @@ const struct option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// The installed game plays in the player's own folder; the build tree's
+// (scripts/play.sh) in the current directory, with setup beside it.
+bool Installed() { return !ShippedDataFolder().empty(); }
+
 void PrintHelp() {
+  const bool installed = Installed();
   std::printf(
       "Usage: %s [OPTION]... [RECORDING]\n"
       "Steer through a maze and find its hidden exit by ear: the speaker clicks\n"
@@ -53,13 +57,14 @@ void PrintHelp() {
       "\n"
       "      --dir=DIR           play in DIR (made and filled with the game's\n"
       "                          pictures and maps where they are missing);\n"
-      "                          the default is $XDG_DATA_HOME/echo-maze\n"
-      "      --fullscreen        start fullscreen\n"
-      "      --window            start in a window\n"
+      "                          the default is %s\n"
+      "      --fullscreen        start fullscreen, for this run\n"
+      "      --window            start in a window, for this run\n"
       "      --scale=N           open the window at N times the screen mode's\n"
-      "                          size (1 to %d)\n"
+      "                          size (1 to %d), for this run\n"
       "      --visual-clicks     show every click as a pulse beside the picture\n"
-      "      --no-visual-clicks  do not\n"
+      "                          (remembered)\n"
+      "      --no-visual-clicks  do not (remembered)\n"
       "      --record=FILE       record the game into FILE; without it the last\n"
       "                          game's recording is kept in the folder's\n"
       "                          recordings/last.emrec (the one before as\n"
@@ -77,12 +82,14 @@ void PrintHelp() {
       "      --help              show this help and exit\n"
       "      --version           show the version and exit\n"
       "\n"
-      "The window's size, fullscreen and the visual clicks are remembered in\n"
-      "$XDG_CONFIG_HOME/echo-maze/. Keys: arrows move, Esc quits, F3 restarts,\n"
-      "F6 saves, F9 loads, Alt+Enter toggles fullscreen, F12 or PrintScreen\n"
-      "saves a picture. The screen mode, the click and new mazes are set with\n"
-      "echo-maze-setup.\n",
-      kProgram, kMaxScale);
+      "What the player does in the window is remembered in\n"
+      "$XDG_CONFIG_HOME/echo-maze/settings: Alt+Enter's fullscreen, and the\n"
+      "window's size as a whole step of the screen mode; --fullscreen, --window\n"
+      "and --scale are not. Keys: arrows move, Esc quits, F3 restarts, F6 saves,\n"
+      "F9 loads, Alt+Enter toggles fullscreen, F12 or PrintScreen saves a\n"
+      "picture. The screen mode, the click and new mazes are set with %s.\n",
+      ProgramName(), installed ? "$XDG_DATA_HOME/echo-maze" : "the current directory", kMaxScale,
+      installed ? "echo-maze-setup" : "the build's setup program (setup/setup)");
 }
 
 int ScaleValue(const char* text) {
@@ -91,7 +98,7 @@ int ScaleValue(const char* text) {
   long value = std::strtol(text, &end, 10);
   if (text[0] < '0' || text[0] > '9' || *end != '\0' || errno != 0 || value < 1 ||
       value > kMaxScale) {
-    CommandLineError(kProgram, "invalid scale '" + std::string(text) + "' (a whole number from 1 to " +
+    CommandLineError(ProgramName(), "invalid scale '" + std::string(text) + "' (a whole number from 1 to " +
                std::to_string(kMaxScale) + ")");
   }
   return static_cast<int>(value);
@@ -144,7 +151,7 @@ std::vector<char*> TakeRecordingOperand(int argc, char** argv, StartOptions& opt
 StartOptions ParseStartOptions(int argc, char** argv) {
   StartOptions options;
   if (argc <= 0 || argv == nullptr) return options;
-  const CommandLine line = {kProgram, kOptions, PrintHelp};
+  const CommandLine line = {ProgramName(), kOptions, PrintHelp};
   static std::vector<char*> words;
   words = TakeRecordingOperand(argc, argv, options);
   const char* operand = options.replay;
@@ -160,14 +167,14 @@ StartOptions ParseStartOptions(int argc, char** argv) {
       case kVisualClicks: options.visualClicks = 1; break;
       case kNoVisualClicks: options.visualClicks = 0; break;
       case kRecord:
-        if (optarg[0] == '\0') CommandLineError(kProgram, "the file of '--record' is empty");
+        if (optarg[0] == '\0') CommandLineError(ProgramName(), "the file of '--record' is empty");
         options.record = optarg;
         break;
       case kNoRecord: options.noRecord = true; break;
       case kReplay:
       case kValidate:
-        if (optarg[0] == '\0') CommandLineError(kProgram, "the recording's name is empty");
-        if (options.replay != nullptr) CommandLineError(kProgram, "only one recording plays at a time");
+        if (optarg[0] == '\0') CommandLineError(ProgramName(), "the recording's name is empty");
+        if (options.replay != nullptr) CommandLineError(ProgramName(), "only one recording plays at a time");
         options.replay = optarg;
         options.validate = option == kValidate;
         break;
@@ -175,30 +182,29 @@ StartOptions ParseStartOptions(int argc, char** argv) {
     }
   }
   if (operand != nullptr && options.replay != operand) {
-    CommandLineError(kProgram, "only one recording plays at a time");
+    CommandLineError(ProgramName(), "only one recording plays at a time");
   }
   if (options.replay != nullptr && (options.record != nullptr || options.noRecord)) {
-    CommandLineError(kProgram, "a replay records nothing: '--record' and '--no-record' go with play");
+    CommandLineError(ProgramName(), "a replay records nothing: '--record' and '--no-record' go with play");
   }
   return options;
 }
 
 void EnterGameFolder(const StartOptions& options) {
-  EnterPlayerFolderOrExit(kProgram, options.dir);
+  std::string error;
+  if (!EnterPlayerFolder(options.dir, error)) StartupFailure(error);
   const std::string missing = MissingPictures();
   if (missing.empty()) return;
   char here[4096];
   if (getcwd(here, sizeof here) == nullptr) std::snprintf(here, sizeof here, ".");
-  std::fprintf(stderr, "%s: the folder %s lacks the game's pictures: %s\n", kProgram, here,
-               missing.c_str());
+  std::string lines = "the folder " + std::string(here) + " lacks the game's pictures: " + missing;
   const std::string shipped = ShippedDataFolder();
   if (!shipped.empty()) {
-    std::fprintf(stderr, "Copy them there from %s, or choose another folder with --dir=DIR.\n",
-                 shipped.c_str());
+    lines += "\nCopy them there from " + shipped + ", or choose another folder with --dir=DIR.";
   } else {
-    std::fprintf(stderr,
-                 "Start the game in a folder that has them (scripts/play.sh prepares one), or "
-                 "choose one with --dir=DIR.\n");
+    lines +=
+        "\nStart the game in a folder that has them (scripts/play.sh prepares one), or "
+        "choose one with --dir=DIR.";
   }
-  std::exit(1);
+  StartupFailure(lines);
 }

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "platform/common/command_line.h"
 #include "platform/common/seam_tape.h"
 #include "platform/common/text_dump.h"
 #include "platform/common/text_memory.h"
 #include "platform/sdl/desktop_program.h"
 #include "platform/sdl/sdl_machine.h"
+#include "shared/run_time_error.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ const DesktopProgram* program = &DesktopProgramDescription();
 // The text screen was made by the machine to show an error, not written by
 // the game: it is not printed on standard output.
 bool errorScreenOnly = false;
+const char* programName = "";
 
 constexpr int64_t kEndScreenNs = 10000000000;  // the game's last screen, at most
 
@@ -98,10 +101,21 @@ void CleanUpAtExit() {
   if (!ending) SpeakerClose();
 }
 
+// The game names its files bare, in the player's folder: the player is told
+// where that is.
+void NoteRunTimeErrorFile(int errorNumber, const char* file) {
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) std::snprintf(here, sizeof here, ".");
+  const std::string path = file[0] == '/' ? file : std::string(here) + "/" + file;
+  std::fprintf(stderr, "%s: %s: %s (the game's folder is %s)\n", ProgramName(), path.c_str(),
+               RunTimeErrorText(errorNumber), here);
+}
+
 }  // namespace
 
 void MachineStart(int argc, char** argv) {
   program = &DesktopProgramDescription();
+  programName = CommandName(argc > 0 && argv != nullptr ? argv[0] : nullptr, program->appId);
   // Everything about the command line and the folder is settled before any
   // window opens.
   StartMachineRefreshes();
@@ -121,14 +135,28 @@ void MachineStart(int argc, char** argv) {
   TextMemoryClear();
   DisplayStart();
   std::atexit(CleanUpAtExit);
+  SetRunTimeErrorFileNote(NoteRunTimeErrorFile);
   if (program->textWindowAtStart && !TextDisplayOpen()) {
-    std::fprintf(stderr, "%s: %s\n", program->title, TextDisplayFailure());
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), TextDisplayFailure());
     CleanUp();
     std::exit(1);
   }
 }
 
 const DesktopProgram& RunningProgram() { return *program; }
+
+const char* ProgramName() { return programName[0] != '\0' ? programName : program->appId; }
+
+void StartupFailure(const std::string& lines) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName(), lines.c_str());
+  std::fflush(stderr);
+  // From a menu nobody reads standard error. No window is open yet: SDL
+  // shows the box on its own (and says nothing where there is no display).
+  if (!isatty(STDIN_FILENO)) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program->title, lines.c_str(), nullptr);
+  }
+  std::exit(1);
+}
 
 void CheckWindowClosed() {
   if (!program->closeEndsProgram || ending || !KeyboardCloseWasRequested()) return;

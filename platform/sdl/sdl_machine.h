@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/common/frame_convert.h"
 #include "platform/common/recording_format.h"
 #include "platform/common/text_picture.h"
+#include "platform/sdl/desktop_settings.h"
 
 using SeamEventKind = SeamEvent;
 
@@ -72,6 +74,17 @@ uint8_t* DisplayPictureRgb(int& width, int& height);
 void DisplayHide();              // the player closed the window
 void DisplayClose();             // window and renderer gone, for the end
 
+// ---- notice.cpp ----
+// A line for the player, shown over the window's top or in its border for a
+// few seconds from the next picture on.
+void NoticeShow(const char* line);
+bool NoticeDue();                // the notice is on show now
+// Where it goes in a window of outWidth x outHeight showing the picture at
+// layout; false when there is none to show.
+bool NoticePlace(const ScaleLayout& layout, int outWidth, int outHeight, SDL_Rect& place);
+void NoticeDraw(SDL_Surface* surface, const SDL_Rect& place);
+SDL_Surface* NoticePicture();    // its text at 1x, owned here
+
 // ---- text_display.cpp ----
 // The text window is up, opened now if there was none; false with the
 // reason in TextDisplayFailure().
@@ -131,18 +144,24 @@ StartOptions ParseStartOptions(int argc, char** argv);
 void EnterGameFolder(const StartOptions& options);
 
 // ---- settings.cpp ----
-struct DesktopSettings {
-  int windowWidth = 0, windowHeight = 0;  // 0: the mode's own size
-  bool fullscreen = false;
-  bool visualClicks = false;
-};
 std::string SettingsPath();      // "" without a home
 DesktopSettings ReadSettings(const std::string& path);
 bool WriteSettingsIfChanged(const std::string& path, const DesktopSettings& settings);
-// This run's settings, as the player leaves them.
+// The settings as the player leaves them, written at the end.
 DesktopSettings& CurrentSettings();
+// This run's window options, which are not remembered: --scale (0: none) and
+// --fullscreen or --window (1, 0; -1: none). The player's Alt+Enter ends
+// the latter for the rest of the run.
 int StartScale();
 void SetStartScale(int scale);
+void SetRunFullscreen(int fullscreen);
+bool RunFullscreen();            // how a window opens in this run
+void PlayerSetFullscreen(bool fullscreen);  // Alt+Enter: for this run and remembered
+// The visual clicks in this run: remembered, or turned on for the run when
+// there is no sound device (unless --no-visual-clicks said otherwise).
+bool RunVisualClicks();
+void SetVisualClicksOption(int visualClicks);  // -1: none
+void SetNoSoundDevice();
 
 // ---- gamepad.cpp ----
 void GamepadStart();
@@ -170,4 +189,11 @@ void CheckWindowClosed();
 bool VideoStarted();
 // The program's description, as the machine took it at start.
 const struct DesktopProgram& RunningProgram();
-bool StartVideo();   // SDL's video subsystem; false with SDL's reason kept
+bool StartVideo();
+// The command's name, which starts the machine's own messages on standard
+// error ("echo-maze: ...", "game: ..." in the build tree).
+const char* ProgramName();
+// A failure before any window: on standard error and, when standard input
+// is not a terminal (a start from a menu), in a message box with the same
+// words; then exit code 1. lines has no prefix; the first line gets it.
+[[noreturn]] void StartupFailure(const std::string& lines);   // SDL's video subsystem; false with SDL's reason kept

@@ -1,9 +1,12 @@
-// The desktop's own settings, which DOS never had: the window's size,
+// The desktop's own settings, which DOS never had: the window's whole step
+// (and a size the player gave it by hand, with the mode it belongs to),
 // fullscreen and the visual clicks, kept in $XDG_CONFIG_HOME/echo-maze/settings
 // (never in VESK.CFG, which stays as the game's DOS files are). The file is
 // read once at the start and written whole at the end, only when something
 // changed, under a temporary name that is then renamed over it. A file that
-// cannot be understood is reported in one line, ignored and left as it is.
+// cannot be understood is renamed aside to settings.bad (replacing an older
+// one), named in one line, and a fresh one is written at the end of the run;
+// one that cannot be read at all is reported, ignored and left as it is.
 // It is read by the rules of the game's files (shared/files.h): a name that
 // is not a regular file is never opened and counts as missing (and is never
 // replaced), and one larger than any settings file is refused unread.
@@ -27,6 +30,8 @@ namespace {
 
 constexpr int kLargestWindow = 16384;
 constexpr char kFileName[] = "settings";
+constexpr char kAsideName[] = "settings.bad";
+constexpr int kLargestScale = 16;
 // The file is a few short lines; anything larger is not one.
 constexpr size_t kLargestFile = 65536;
 constexpr size_t kLongestLine = 255;
@@ -34,7 +39,11 @@ constexpr size_t kLongestLine = 255;
 DesktopSettings loaded;
 DesktopSettings current;
 int startScale = 0;
+int runFullscreen = -1;
+int visualClicksOption = -1;
+bool noSoundDevice = false;
 bool fileUnreadable = false;
+bool writeFresh = false;  // the file was put aside: one is written whatever changed
 
 bool YesNo(const std::string& text, bool& value) {
   if (text == "yes") value = true;
@@ -50,28 +59,44 @@ bool WindowSize(const std::string& text, int& width, int& height) {
          text.find_first_not_of("0123456789x") == std::string::npos;
 }
 
+bool Scale(const std::string& text, int& scale) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  scale = std::atoi(text.c_str());
+  return scale >= 1 && scale <= kLargestScale;
+}
+
 bool ParseLine(const std::string& line, DesktopSettings& settings) {
   if (line.empty() || line[0] == '#') return true;
   const size_t equals = line.find('=');
   if (equals == std::string::npos) return false;
   const std::string key = line.substr(0, equals);
   const std::string value = line.substr(equals + 1);
+  if (key == "scale") return Scale(value, settings.scale);
   if (key == "window") return WindowSize(value, settings.windowWidth, settings.windowHeight);
+  if (key == "mode") return WindowSize(value, settings.modeWidth, settings.modeHeight);
   if (key == "fullscreen") return YesNo(value, settings.fullscreen);
   if (key == "visual-clicks") return YesNo(value, settings.visualClicks);
   return false;
 }
 
 bool Same(const DesktopSettings& a, const DesktopSettings& b) {
-  return a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight &&
-         a.fullscreen == b.fullscreen && a.visualClicks == b.visualClicks;
+  return a.scale == b.scale && a.windowWidth == b.windowWidth &&
+         a.windowHeight == b.windowHeight && a.modeWidth == b.modeWidth &&
+         a.modeHeight == b.modeHeight && a.fullscreen == b.fullscreen && a.visualClicks == b.visualClicks;
 }
 
 std::string Text(const DesktopSettings& settings) {
   std::string text = "# Echo Maze on the desktop, as it was last left.\n";
+  text += "scale=" + std::to_string(settings.scale) + "\n";
   if (settings.windowWidth > 0) {
     text += "window=" + std::to_string(settings.windowWidth) + "x" +
             std::to_string(settings.windowHeight) + "\n";
+    if (settings.modeWidth > 0) {
+      text += "mode=" + std::to_string(settings.modeWidth) + "x" +
+              std::to_string(settings.modeHeight) + "\n";
+    }
   }
   text += std::string("fullscreen=") + (settings.fullscreen ? "yes" : "no") + "\n";
   text += std::string("visual-clicks=") + (settings.visualClicks ? "yes" : "no") + "\n";
@@ -112,15 +137,54 @@ bool WriteWhole(const std::string& path, const std::string& text) {
 DesktopSettings& CurrentSettings() { return current; }
 int StartScale() { return startScale; }
 void SetStartScale(int scale) { startScale = scale; }
+void SetRunFullscreen(int fullscreen) { runFullscreen = fullscreen; }
+bool RunFullscreen() { return runFullscreen >= 0 ? runFullscreen != 0 : current.fullscreen; }
+
+void PlayerSetFullscreen(bool fullscreen) {
+  current.fullscreen = fullscreen;
+  runFullscreen = -1;
+}
+
+bool RunVisualClicks() {
+  if (visualClicksOption >= 0) return visualClicksOption != 0;
+  return current.visualClicks || noSoundDevice;
+}
+
+void SetVisualClicksOption(int visualClicks) {
+  visualClicksOption = visualClicks;
+  if (visualClicks >= 0) current.visualClicks = visualClicks != 0;
+}
+
+void SetNoSoundDevice() { noSoundDevice = true; }
 
 std::string SettingsPath() {
   const std::string folder = SettingsFolder();
   return folder.empty() ? "" : folder + "/" + kFileName;
 }
 
+namespace {
+
+// The file that cannot be understood goes aside, where the player can still
+// look at it; the run goes on with the defaults and writes a fresh one.
+void PutAside(const std::string& path, const std::string& why) {
+  const std::string aside = path.substr(0, path.rfind('/') + 1) + kAsideName;
+  if (rename(path.c_str(), aside.c_str()) == 0) {
+    std::fprintf(stderr, "%s: %s: %s; it is kept as %s and a fresh one is written\n", ProgramName(),
+                 path.c_str(), why.c_str(), aside.c_str());
+    writeFresh = true;
+    return;
+  }
+  std::fprintf(stderr, "%s: %s: %s; it is ignored (cannot rename it to %s: %s)\n", ProgramName(),
+               path.c_str(), why.c_str(), aside.c_str(), std::strerror(errno));
+  fileUnreadable = true;
+}
+
+}  // namespace
+
 DesktopSettings ReadSettings(const std::string& path) {
   loaded = {};
   fileUnreadable = false;
+  writeFresh = false;
   if (path.empty()) return loaded;
   std::vector<char> bytes(kLargestFile);
   size_t length = 0;
@@ -128,12 +192,10 @@ DesktopSettings ReadSettings(const std::string& path) {
     case WholeFile::kRead: break;
     case WholeFile::kMissing: return loaded;
     case WholeFile::kTooLarge:
-      std::fprintf(stderr, "echo-maze: %s is larger than %zu bytes; it is ignored\n", path.c_str(),
-                   kLargestFile);
-      fileUnreadable = true;
+      PutAside(path, "larger than " + std::to_string(kLargestFile) + " bytes");
       return loaded;
     case WholeFile::kFailed:
-      std::fprintf(stderr, "echo-maze: cannot read %s (%s); it is ignored\n", path.c_str(),
+      std::fprintf(stderr, "%s: cannot read %s (%s); it is ignored\n", ProgramName(), path.c_str(),
                    std::strerror(errno));
       fileUnreadable = true;
       return loaded;
@@ -153,9 +215,7 @@ DesktopSettings ReadSettings(const std::string& path) {
     start = end + 1;
   }
   if (!good) {
-    std::fprintf(stderr, "echo-maze: %s: line %d is not understood; the file is ignored\n",
-                 path.c_str(), lineNumber);
-    fileUnreadable = true;
+    PutAside(path, "line " + std::to_string(lineNumber) + " is not understood");
     return loaded;
   }
   loaded = settings;
@@ -163,20 +223,21 @@ DesktopSettings ReadSettings(const std::string& path) {
 }
 
 bool WriteSettingsIfChanged(const std::string& path, const DesktopSettings& settings) {
-  if (path.empty() || fileUnreadable || Same(settings, loaded)) return true;
+  if (path.empty() || fileUnreadable || (Same(settings, loaded) && !writeFresh)) return true;
   // Only a regular file (or nothing) is ever replaced, as with the game's.
   struct stat status;
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    std::fprintf(stderr, "echo-maze: cannot save the settings in %s: it is not a regular file\n",
+    std::fprintf(stderr, "%s: cannot save the settings in %s: it is not a regular file\n", ProgramName(),
                  path.c_str());
     return false;
   }
   const size_t slash = path.rfind('/');
   if (!MakeFolder(path.substr(0, slash)) || !WriteWhole(path, Text(settings))) {
-    std::fprintf(stderr, "echo-maze: cannot save the settings in %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", ProgramName(), path.c_str(),
                  std::strerror(errno));
     return false;
   }
   loaded = settings;
+  writeFresh = false;
   return true;
 }

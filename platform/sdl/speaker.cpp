@@ -99,6 +99,18 @@ void QuietAlsa() {
   if (setHandler != nullptr) setHandler(AlsaErrorsQuiet);
 }
 
+// No sound device: the game plays on with its clicks shown (unless the
+// player said otherwise), and the window says so once.
+void NoSoundDevice() {
+  static bool told = false;
+  std::fprintf(stderr, "%s: no sound: %s\n", ProgramName(), SDL_GetError());
+  SetNoSoundDevice();
+  if (told) return;
+  told = true;
+  NoticeShow(RunVisualClicks() ? "No sound device: the clicks are shown as a pulse"
+                               : "No sound device");
+}
+
 void Switch(uint32_t divisor) {
   // Kept without a sound device too: the visual clicks follow it.
   if (divisor == programDivisor) return;
@@ -114,7 +126,7 @@ void SpeakerOpen() {
   SquareWaveReset(wave, 0);
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "Echo Maze: no sound: %s\n", SDL_GetError());
+    NoSoundDevice();
     return;
   }
   SDL_AudioSpec want = {};
@@ -126,7 +138,7 @@ void SpeakerOpen() {
   SDL_AudioSpec have = {};
   device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    std::fprintf(stderr, "Echo Maze: no sound: %s\n", SDL_GetError());
+    NoSoundDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

@@ -122,17 +122,18 @@ void TextDisplayAdopt() {
   shadow = nullptr;
   hidden = false;
   WindowHandTo(WindowUse::kText);
+  // The window keeps its size and fullscreen as the player had them: the
+  // text picture goes in it at the largest whole step that fits, centred.
+  // Only a window too small for the picture at 1x (a 640 x 480 one) becomes
+  // the picture's size, so no line of the text is lost.
   SDL_Window* window = TextWindow();
   if (window == nullptr) return;
+  int width, height;
+  SDL_GetWindowSize(window, &width, &height);
   const Uint32 flags = SDL_GetWindowFlags(window);
-  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
-    // The text picture at the largest whole scale the window had room for.
-    int width, height;
-    SDL_GetWindowSize(window, &width, &height);
-    int scale = width / kTextPictureWidth < height / kTextPictureHeight ? width / kTextPictureWidth
-                                                                        : height / kTextPictureHeight;
-    if (scale < 1) scale = 1;
-    SDL_SetWindowSize(window, kTextPictureWidth * scale, kTextPictureHeight * scale);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0 &&
+      (width < kTextPictureWidth || height < kTextPictureHeight)) {
+    SDL_SetWindowSize(window, kTextPictureWidth, kTextPictureHeight);
   }
   Begin();
 }

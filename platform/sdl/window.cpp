@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/common/screenshot.h"
 #include "platform/sdl/desktop_program.h"
 #include "platform/sdl/sdl_machine.h"
@@ -49,6 +51,8 @@ bool WindowFullscreen() {
 void WindowToggleFullscreen() {
   if (window == nullptr) return;
   SDL_SetWindowFullscreen(window, WindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The player's choice, remembered.
+  PlayerSetFullscreen(WindowFullscreen());
   if (use == WindowUse::kGraphics) {
     DisplayRedrawAll();
   } else {
@@ -79,10 +83,13 @@ void WindowWriteScreenshot() {
   uint8_t* rgb =
       DisplayInGraphics() ? DisplayPictureRgb(width, height) : TextDisplayPictureRgb(width, height);
   if (rgb == nullptr) return;
-  const char* program = RunningProgram().title;
+  const char* program = ProgramName();
   char name[64];
   if (WriteScreenshot(rgb, width, height, name, sizeof name)) {
-    std::fprintf(stderr, "%s: picture saved as %s\n", program, name);
+    // Where it is: the folder is the player's (the current directory).
+    char here[4096];
+    if (getcwd(here, sizeof here) == nullptr) std::snprintf(here, sizeof here, ".");
+    std::fprintf(stderr, "%s: picture saved as %s/%s\n", program, here, name);
   } else {
     std::fprintf(stderr, "%s: cannot save the picture: %s\n", program, std::strerror(errno));
   }

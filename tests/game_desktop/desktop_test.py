@@ -417,7 +417,47 @@ def case_error_in_play(args, desktop, root):
     code, out, err = game.finish()
     check(code == 100, "exit code %s, not 100" % code)
     check(line in err, "no run-time error line on standard error:\n" + err)
+    folder = os.path.realpath(cwd)
+    where = "%s: %s: read past end of file (the game's folder is %s)" % (
+        os.path.basename(args.game), os.path.join(folder, "SAVEGAME.SAV"), folder)
+    check(where in err.splitlines(), "standard error does not say where the file is:\n" + err)
     check(out == "", "the error screen went to standard output:\n" + out)
+
+
+def case_startup_error_box(args, desktop, root):
+    # Started from a menu (standard input not a terminal), a failure before
+    # the window is shown in a message box with the words of standard error;
+    # a bad command line stays a line on standard error.
+    name = os.path.basename(args.game)
+    blocked = os.path.join(root, "blocked")
+    with open(blocked, "w") as f:
+        f.write("a file, not a folder")
+    empty = os.path.join(root, "empty")
+    os.makedirs(empty)
+    cases = [
+        ("no pictures", [], empty, "the folder %s lacks the game's pictures" % empty),
+        ("a folder that cannot be made", ["--dir", os.path.join(blocked, "inside")], root,
+         blocked),
+    ]
+    for what, options, cwd, words in cases:
+        game = Game(args, desktop, cwd, options=options)
+        box = desktop.wait_window()
+        check(game.running(), "%s: the game did not wait in its box" % what)
+        close_window(args, desktop, box)
+        code, out, err = game.finish()
+        check(code == 1, "%s: exit code %d, not 1" % (what, code))
+        check(err.startswith(name + ": ") and words in err.splitlines()[0],
+              "%s: standard error:\n%s" % (what, err))
+    game = Game(args, desktop, root, options=["--bogus"])
+    code, out, err = game.finish()
+    check(code == 64 and err.startswith(name + ": unknown option"), "--bogus: %d %s" % (code, err))
+    check(not desktop.windows(), "--bogus: a window is up")
+    # The build tree's help describes the build tree: the current directory.
+    game = Game(args, desktop, root, options=["--help"])
+    code, out, err = game.finish()
+    check(code == 0 and "the default is the current directory" in out
+          and "$XDG_DATA_HOME" not in out.replace("$XDG_CONFIG_HOME", ""),
+          "the build tree's --help:\n" + out)
 
 
 def case_stop_at_error(args, desktop, root):
@@ -710,10 +750,31 @@ def case_remembered_window(args, desktop, root):
         check(code == 0, "%s: exit code %d; stderr:\n%s" % (options, code, err))
         return size
 
+    # The window's options hold for their run only.
     check(run_once(["--scale=2"]) == (1280, 960), "--scale=2 did not open a 1280 x 960 window")
-    check(settings_of(desktop).get("window") == "1280x960", "the size was not remembered: %s"
+    check(settings_of(desktop).get("scale", "1") == "1", "--scale was remembered: %s"
           % settings_of(desktop))
-    check(run_once([]) == (1280, 960), "the next start did not open at the remembered size")
+    check(run_once([]) == (640, 480), "a plain start after --scale=2 is not at 1x")
+
+    # A size the player gives the window is remembered, with its whole step.
+    def resize(window):
+        desktop.xdotool("windowsize", window, "1300", "980")
+        time.sleep(1.0)
+    run_once([], resize)
+    remembered = settings_of(desktop)
+    check(remembered.get("window") == "1300x980" and remembered.get("mode") == "640x480"
+          and remembered.get("scale") == "2", "the player's size was not remembered: %s"
+          % remembered)
+    check(run_once([]) == (1300, 980), "the next start did not open at the player's size")
+    # Another mode opens at its own size times the remembered step.
+    other = make_game_dir(args, root, "remember-800", mode=0x103)
+    game = Game(args, desktop, other)
+    window = desktop.wait_window()
+    time.sleep(1.0)
+    size = window_size(desktop, window)
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "800 x 600: exit code %d; stderr:\n%s" % (code, err))
+    check(size == (1600, 1200), "800 x 600 at the step of 2 is %s" % (size,))
 
     def go_fullscreen(window):
         desktop.tap(window, "alt+Return")
@@ -722,13 +783,41 @@ def case_remembered_window(args, desktop, root):
     check(settings_of(desktop).get("fullscreen") == "yes", "fullscreen was not remembered")
     check(run_once([]) == (1920, 1200), "the next start was not fullscreen")
     check(run_once(["--window"])[0] < 1920, "--window did not start in a window")
-    check(settings_of(desktop).get("fullscreen") == "no", "--window's run was not remembered")
+    check(settings_of(desktop).get("fullscreen") == "yes", "--window's run was remembered")
+    run_once([], go_fullscreen)  # back to a window, by the player
+    check(settings_of(desktop).get("fullscreen") == "no", "leaving fullscreen was not remembered")
+    check(run_once(["--fullscreen"]) == (1920, 1200), "--fullscreen did not start fullscreen")
+    check(settings_of(desktop).get("fullscreen") == "no", "--fullscreen's run was remembered")
     # The game's own VESK.CFG is never touched by any of it.
     with open(os.path.join(cwd, "VESK.CFG"), "rb") as f:
         check(f.read() == struct.pack("<HHH", 2000, 1, 0x101), "VESK.CFG changed")
 
 
+def case_shrunk_smoothly(args, desktop, root):
+    # A window the player made smaller than the mode shows the whole picture
+    # shrunk smoothly: blends of neighbouring pixels, which dropping lines and
+    # columns would never show.
+    cwd = make_game_dir(args, root, "shrunk")
+    game = Game(args, desktop, cwd, options=["--scale=1"])
+    window = desktop.wait_window()
+    desktop.xdotool("windowsize", window, "480", "360")
+    desktop.wait_still(window)
+    width, height, pixel = xwd_pixels(desktop.capture(window))
+    desktop.tap(window, "F12")
+    time.sleep(0.5)
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check((width, height) == (480, 360), "the window is %dx%d" % (width, height))
+    _, _, saved = read_png(os.path.join(cwd, "echo-maze-0001.png"))
+    palette = {row[i:i + 3] for row in saved for i in range(0, len(row), 3)}
+    shown = {bytes(pixel(x, y)) for y in range(0, height, 2) for x in range(0, width, 2)}
+    check(len(shown - palette) > len(palette), "the picture was not shrunk smoothly: %d colours "
+          "not in the picture's %d" % (len(shown - palette), len(palette)))
+
+
 def case_bad_settings(args, desktop, root):
+    # A file that cannot be understood goes aside as settings.bad and a fresh
+    # one is written at the end.
     folder = os.path.join(desktop.env["XDG_CONFIG_HOME"], "echo-maze")
     os.makedirs(folder)
     path = os.path.join(folder, "settings")
@@ -741,9 +830,12 @@ def case_bad_settings(args, desktop, root):
     code, out, err = end_with_esc(desktop, game, window)
     check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
     lines = [line for line in err.splitlines() if "settings" in line]
-    check(len(lines) == 1 and path in lines[0], "not one line about the file:\n" + err)
-    with open(path) as f:
-        check(f.read() == "window=big\n", "the player's file was overwritten")
+    aside = os.path.join(folder, "settings.bad")
+    check(len(lines) == 1 and path + ":" in lines[0] and aside in lines[0],
+          "not one line about the file:\n" + err)
+    with open(aside) as f:
+        check(f.read() == "window=big\n", "the player's file was not kept aside")
+    check(settings_of(desktop).get("fullscreen") == "no", "no fresh file was written")
 
 
 AMBER = (255, 176, 0)
@@ -828,6 +920,69 @@ def case_visual_clicks_lamp(args, desktop, root):
                   "the corner at %d,%d is not the picture between clicks" % (x, y))
 
 
+NO_SOUND = "No sound device: the clicks are shown as a pulse"
+
+
+def notice_shown(pixel, width, top, line, step=1):
+    """Whether the window shows line in white on black, step times the font's
+    size, centred across a width-wide window with its box's top at top."""
+    margin = 4
+    box_width = (len(line) * 8 + 2 * margin) * step
+    left = (width - box_width) // 2
+    for i, character in enumerate(line):
+        glyph = FONT.glyph(character)
+        for y in range(16):
+            for x in range(8):
+                want = (255, 255, 255) if glyph[y] & (0x80 >> x) else (0, 0, 0)
+                at = (left + (margin + i * 8 + x) * step, top + (margin + y) * step)
+                if pixel(*at) != want:
+                    return False
+    return True
+
+
+def case_no_sound(args, desktop, root):
+    # With no sound device the game plays on: the clicks are shown as the
+    # pulse for this run (not remembered), and the window says so for a few
+    # seconds over its top.
+    cwd = make_game_dir(args, root, "silent", exit_column=7)
+    game = Game(args, desktop, cwd, extra_env={"SDL_AUDIODRIVER": "no-such-driver"})
+    window = desktop.wait_window()
+    seen = False
+    end = time.time() + 5
+    while time.time() < end and not seen:
+        width, height, pixel = xwd_pixels(desktop.capture(window))
+        seen = (width, height) == (640, 480) and notice_shown(pixel, width, 0, NO_SOUND)
+    check(seen, "the window did not say there is no sound device")
+    desktop.tap(window, "F12")
+    leave_title(desktop, window)
+    time.sleep(6.0)  # the notice has gone by now
+    pulses = 0
+    for _ in range(60):
+        width, height, pixel = xwd_pixels(desktop.capture(window))
+        check(not notice_shown(pixel, width, 0, NO_SOUND), "the notice stayed")
+        pulses += pixel(width - 3, 3) == AMBER
+    check(pulses > 0, "no pulse shows the clicks")
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check(len([line for line in err.splitlines() if "no sound" in line]) >= 1,
+          "standard error does not say there is no sound:\n" + err)
+    check(os.path.exists(os.path.join(cwd, "echo-maze-0001.png")), "F12 saved no picture")
+    check(settings_of(desktop).get("visual-clicks", "no") == "no",
+          "the run's visual clicks were remembered")
+    # Told otherwise, the game keeps them off, and still says why it is silent.
+    game = Game(args, desktop, cwd, extra_env={"SDL_AUDIODRIVER": "no-such-driver"},
+                options=["--no-visual-clicks"])
+    window = desktop.wait_window()
+    leave_title(desktop, window)
+    pulses = 0
+    for _ in range(40):
+        width, height, pixel = xwd_pixels(desktop.capture(window))
+        pulses += pixel(width - 3, 3) == AMBER
+    code, out, err = end_with_esc(desktop, game, window)
+    check(code == 0, "exit code %d; stderr:\n%s" % (code, err))
+    check(pulses == 0, "--no-visual-clicks showed the pulse")
+
+
 def case_gamepad_level(args, desktop, root):
     # A virtual pad plugged in after the start: A leaves the title, the stick
     # pushed right drives through all three levels.
@@ -862,13 +1017,16 @@ CASES = {
     "screenshot_keys": case_screenshot_keys,
     "remembered_window": case_remembered_window,
     "bad_settings": case_bad_settings,
+    "shrunk_smoothly": case_shrunk_smoothly,
     "visual_clicks_ring": case_visual_clicks_ring,
     "visual_clicks_lamp": case_visual_clicks_lamp,
     "gamepad_level": case_gamepad_level,
+    "no_sound": case_no_sound,
+    "startup_error_box": case_startup_error_box,
 }
 
 # Fullscreen is the window manager's to grant.
-WINDOW_MANAGER_CASES = {"remembered_window", "visual_clicks_ring"}
+WINDOW_MANAGER_CASES = {"remembered_window", "visual_clicks_ring", "shrunk_smoothly"}
 
 
 TIMING_CASES = {"clicks"}

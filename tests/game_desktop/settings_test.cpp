@@ -1,6 +1,7 @@
 // The desktop's remembered settings ($XDG_CONFIG_HOME/echo-maze/settings):
-// read back as written, a file that cannot be understood ignored (one line
-// on standard error) and never overwritten, and writes only on a change. A
+// read back as written, a file that cannot be understood put aside as
+// settings.bad (one line on standard error) and a fresh one written at the
+// end, and writes only on a change. A
 // name that is not a regular file counts as missing and is never opened nor
 // replaced; a file too large to be one is refused unread.
 #include <gtest/gtest.h>
@@ -57,19 +58,25 @@ TEST_F(SettingsFile, ItLivesInXdgConfigHomeOrTheHomesConfigFolder) {
 TEST_F(SettingsFile, WhatIsWrittenReadsBackTheSame) {
   ReadSettings(path);  // no file: the defaults
   DesktopSettings settings;
-  settings.windowWidth = 1280;
-  settings.windowHeight = 960;
+  settings.scale = 2;
+  settings.windowWidth = 1300;
+  settings.windowHeight = 970;
+  settings.modeWidth = 640;
+  settings.modeHeight = 480;
   settings.fullscreen = true;
   settings.visualClicks = true;
   ASSERT_TRUE(WriteSettingsIfChanged(path, settings));
-  EXPECT_EQ(Get(), "# Echo Maze on the desktop, as it was last left.\nwindow=1280x960\n"
-                   "fullscreen=yes\nvisual-clicks=yes\n");
+  EXPECT_EQ(Get(), "# Echo Maze on the desktop, as it was last left.\nscale=2\nwindow=1300x970\n"
+                   "mode=640x480\nfullscreen=yes\nvisual-clicks=yes\n");
   struct stat status;
   ASSERT_EQ(stat((folder + "/echo-maze").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
   const DesktopSettings back = ReadSettings(path);
-  EXPECT_EQ(back.windowWidth, 1280);
-  EXPECT_EQ(back.windowHeight, 960);
+  EXPECT_EQ(back.scale, 2);
+  EXPECT_EQ(back.windowWidth, 1300);
+  EXPECT_EQ(back.windowHeight, 970);
+  EXPECT_EQ(back.modeWidth, 640);
+  EXPECT_EQ(back.modeHeight, 480);
   EXPECT_TRUE(back.fullscreen);
   EXPECT_TRUE(back.visualClicks);
   int entries = 0;
@@ -90,37 +97,80 @@ TEST_F(SettingsFile, NothingIsWrittenWhenNothingChanged) {
   EXPECT_EQ(Get(), "fullscreen=yes\n# the player's note\n");
 }
 
-TEST_F(SettingsFile, AFileThatCannotBeUnderstoodIsIgnoredAndKept) {
-  const char* bad[] = {
+TEST_F(SettingsFile, AFileWrittenWithOnlyTheWindowsSizeIsStillRead) {
+  Put("# Echo Maze on the desktop, as it was last left.\nwindow=1280x960\nfullscreen=no\n"
+      "visual-clicks=yes\n");
+  testing::internal::CaptureStderr();
+  const DesktopSettings settings = ReadSettings(path);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(settings.windowWidth, 1280);
+  EXPECT_EQ(settings.modeWidth, 0);  // the mode it belongs to is not known
+  EXPECT_EQ(settings.scale, 1);
+  EXPECT_TRUE(settings.visualClicks);
+}
+
+std::string Aside(const std::string& path) { return path + ".bad"; }
+
+std::string Contents(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeUnderstoodIsPutAsideAndWrittenAfresh) {
+  const std::string bad[] = {
       "fullscreen=maybe\n",
       "window=0x480\n",
       "window=640x480x2\n",
       "window=-640x480\n",
       "window=20000x480\n",
+      "mode=640\n",
+      "scale=0\n",
+      "scale=17\n",
+      "scale=+2\n",
       "colour=blue\n",
       "fullscreen\n",
       " fullscreen=yes\n",
       "fullscreen=yes\r\n",
+      "#\n" + std::string(300, 'x') + "\n",  // a line longer than any setting
   };
-  for (const char* text : bad) {
+  for (const std::string& text : bad) {
     SCOPED_TRACE(text);
     Put(text);
+    // An older one is replaced.
+    std::ofstream(Aside(path), std::ios::binary) << "older\n";
     testing::internal::CaptureStderr();
     const DesktopSettings settings = ReadSettings(path);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(settings.windowWidth, 0);
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(path), std::string::npos) << said;
-    DesktopSettings changed;
-    changed.visualClicks = true;
-    EXPECT_TRUE(WriteSettingsIfChanged(path, changed));
-    EXPECT_EQ(Get(), text);
+    EXPECT_NE(said.find(path + ":"), std::string::npos) << said;
+    EXPECT_NE(said.find(Aside(path)), std::string::npos) << said;
+    EXPECT_EQ(Contents(Aside(path)), text);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Written at the end even when nothing was changed.
+    EXPECT_TRUE(WriteSettingsIfChanged(path, settings));
+    EXPECT_EQ(Get(), "# Echo Maze on the desktop, as it was last left.\nscale=1\n"
+                     "fullscreen=no\nvisual-clicks=no\n");
+    std::filesystem::remove(Aside(path));
   }
-  Put(std::string(300, '#') + "\n");  // a line longer than any setting
+}
+
+TEST_F(SettingsFile, AFileThatCannotBePutAsideIsIgnoredAndKept) {
+  Put("fullscreen=maybe\n");
+  // A folder where the file would go aside: the rename fails.
+  std::filesystem::create_directories(Aside(path) + "/inside");
   testing::internal::CaptureStderr();
   ReadSettings(path);
-  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  DesktopSettings changed;
+  changed.visualClicks = true;
+  EXPECT_TRUE(WriteSettingsIfChanged(path, changed));
+  EXPECT_EQ(Get(), "fullscreen=maybe\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Aside(path) + "/inside"));
 }
 
 bool MakeSocket(const std::string& name) {
@@ -185,7 +235,7 @@ TEST_F(SettingsFile, ANameThatIsNotARegularFileCountsAsMissingAndIsNeverReplaced
   alarm(0);
 }
 
-TEST_F(SettingsFile, AFileLargerThanAnySettingsIsRefusedUnreadAndKept) {
+TEST_F(SettingsFile, AFileLargerThanAnySettingsIsRefusedUnreadAndPutAside) {
   // Valid lines, too many of them: the size alone refuses it.
   std::string text;
   while (text.size() <= 65536) text += "fullscreen=yes\n";
@@ -196,10 +246,11 @@ TEST_F(SettingsFile, AFileLargerThanAnySettingsIsRefusedUnreadAndKept) {
   EXPECT_FALSE(settings.fullscreen);
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_NE(said.find("larger than"), std::string::npos) << said;
+  EXPECT_EQ(Contents(Aside(path)), text);
   DesktopSettings changed;
   changed.visualClicks = true;
   EXPECT_TRUE(WriteSettingsIfChanged(path, changed));
-  EXPECT_EQ(Get(), text);
+  EXPECT_NE(Get().find("visual-clicks=yes"), std::string::npos);
 
   // Up to the limit is still a settings file.
   text = "fullscreen=yes\n";

@@ -120,7 +120,8 @@ CASES
     out=$(as_player "$ok" "$play" "$program" --help 2>&1)
     code=$?
     [ "$code" -eq 0 ] || fail "play.sh $program --help: exit code $code: $out"
-    echo "$out" | grep -q "^Usage: echo-maze" ||
+    # The build tree's programs name themselves as called: game, setup.
+    echo "$out" | grep -q "^Usage: $program \[OPTION\]" ||
       fail "play.sh $program --help did not show the program's help: $out"
   done
 

@@ -148,10 +148,10 @@ def case_broken(args, desktop, root):
             with open(err_path, "w") as err_file:
                 streams = {"stdout": sink, "stderr": err_file} if stream == "stdout" else \
                           {"stdout": subprocess.DEVNULL, "stderr": sink}
-                # --fullscreen changes the remembered settings: they are
-                # written at the end.
+                # --visual-clicks changes the remembered settings: they
+                # are written at the end.
                 process = subprocess.Popen(
-                    [args.game, "--fullscreen"], cwd=cwd, stdin=subprocess.DEVNULL,
+                    [args.game, "--visual-clicks"], cwd=cwd, stdin=subprocess.DEVNULL,
                     env=dict(desktop.env, XDG_CONFIG_HOME=config,
                              ECHO_MAZE_END_SCREEN_SECONDS="0.3"), **streams)
             os.close(sink)
@@ -161,7 +161,7 @@ def case_broken(args, desktop, root):
             code = finish(process, "the game with " + label)
             check(code == 0, "game, %s: exit code %d" % (label, code))
             settings = os.path.join(config, "echo-maze", "settings")
-            check(os.path.exists(settings) and "fullscreen=yes\n" in open(settings).read(),
+            check(os.path.exists(settings) and "visual-clicks=yes\n" in open(settings).read(),
                   "game, %s: the settings were not written" % label)
             if stream == "stdout":
                 said = open(err_path).read()

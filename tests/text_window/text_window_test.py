@@ -339,7 +339,9 @@ def case_setup_launcher(args, desktop, root):
     no_display = {k: v for k, v in desktop.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     process = subprocess.run([args.setup], cwd=cwd, env=no_display, stdin=subprocess.DEVNULL,
                              capture_output=True, text=True, timeout=15)
-    check(process.returncode == 1 and process.stderr.startswith("Echo Maze Setup: no display"),
+    # The machine names itself as setup was called.
+    name = os.path.basename(args.setup)
+    check(process.returncode == 1 and process.stderr.startswith(name + ": no display"),
           "setup without a display: exit code %d, stderr %r" % (process.returncode, process.stderr))
     check(os.listdir(cwd) == [], "files were written: %s" % os.listdir(cwd))
 
@@ -446,10 +448,10 @@ GAME_TITLE = "Echo Maze"
 make_game_dir = desktop_test.make_game_dir
 
 
-def start_game(args, desktop, cwd, env=None):
+def start_game(args, desktop, cwd, env=None, options=()):
     environment = dict(desktop.env)
     environment.update(env or {})
-    return subprocess.Popen([args.game], cwd=cwd, env=environment, stdin=subprocess.DEVNULL,
+    return subprocess.Popen([args.game, *options], cwd=cwd, env=environment, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
@@ -525,14 +527,30 @@ def case_statistics_time_out(args, desktop, root):
     check(time.time() - started < 10, "the screen did not go after its time")
 
 
-def game_at_statistics(args, desktop, root, name, env=None):
+def game_at_statistics(args, desktop, root, name, env=None, options=()):
     """A game played to Esc: the process, its window and the four lines it
     printed."""
     cwd = make_game_dir(args, root, name)
-    process = start_game(args, desktop, cwd, env)
+    process = start_game(args, desktop, cwd, env, options)
     window = desktop.wait_window(GAME_TITLE)
     play_to_esc(desktop, window)
     return process, window, read_lines(process, 4)
+
+
+def case_statistics_keep_the_window(args, desktop, root):
+    # The statistics come up in the game's window as the player had it: a 2x
+    # window keeps its size, fullscreen stays fullscreen, the text picture at
+    # the largest whole step that fits, centred on black.
+    for options, size, step in ((["--scale=2"], (1280, 960), 1),
+                                (["--fullscreen"], (1920, 1200), 2)):
+        process, window, lines = game_at_statistics(args, desktop, root, options[0][2:],
+                                                    options=options)
+        pictures = [scaled(picture, step, *size)
+                    for picture in screen_pictures(lines, cursor=(5, 1, 13, 14))]
+        desktop.wait_picture(window, pictures, "statistics-" + options[0][2:], args.out)
+        desktop.keys(window, "space")
+        code, _, err = finish(process, timeout=10)
+        check(code == 0, "%s: exit code %d; stderr:\n%s" % (options, code, err))
 
 
 def case_close_at_statistics(args, desktop, root):
@@ -629,6 +647,7 @@ CASES = {
     "statistics": case_statistics,
     "statistics_time_out": case_statistics_time_out,
     "statistics_after_last_level": case_statistics_after_last_level,
+    "statistics_keep_the_window": case_statistics_keep_the_window,
     "close_at_statistics": case_close_at_statistics,
     "stop_at_statistics": case_stop_at_statistics,
     "startup_error": case_startup_error,
