@@ -161,10 +161,13 @@ void ParseOptions(int argc, char** argv) {
       words.push_back(word);
     }
   }
+  // The program's name first, so that the words keep their numbers.
   std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  pointers.push_back(argv[0]);
   for (std::string& word : words) pointers.push_back(word.data());
-  argc = static_cast<int>(pointers.size()) + 1;
-  argv = pointers.data() - 1;
+  argc = static_cast<int>(pointers.size());
+  argv = pointers.data();
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
     if (option == "--help" || option == "-h") {
