@@ -17,6 +17,7 @@ Dac dac;
 void MachineStart(int, char**) {}
 void MachineEndProgram(int exitCode) { std::exit(exitCode); }
 void MachineReportFailure(const char*) {}
+const char* MachineSetupCommand() { return "setup"; }
 
 bool MachineSetGraphicsMode(int32_t width, int32_t height) {
   std::free(frameBuffer);

@@ -35,6 +35,11 @@ void MachineStart(int argc, char** argv);
 // message is one line; the caller prints it on its own streams too.
 void MachineReportFailure(const char* message);
 
+// What the player runs setup as on this machine, for the messages that send
+// the player there: "setup" where the two programs sit side by side, the
+// installed command's name where it is installed.
+const char* MachineSetupCommand();
+
 // ---- display --------------------------------------------------------------
 
 // Switches to a 256-colour graphics mode of width x height pixels whose frame

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-void FormatUnknownModeLine(uint16_t modeNumber, char* line, size_t size) {
+void FormatUnknownModeLine(uint16_t modeNumber, const char* setupCommand, char* line,
+                           size_t size) {
   if (size == 0) return;
-  std::snprintf(line, size, "Unknown screen mode 0x%X: choose a resolution in setup.",
-                static_cast<unsigned>(modeNumber));
+  std::snprintf(line, size, "Unknown screen mode 0x%X: choose a resolution in %s.",
+                static_cast<unsigned>(modeNumber), setupCommand);
 }

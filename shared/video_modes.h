@@ -27,5 +27,7 @@ constexpr const VideoMode* FindVideoMode(uint16_t modeNumber) {
   return nullptr;
 }
 
-// The line the game stops with for a mode it does not know, cut to size.
-void FormatUnknownModeLine(uint16_t modeNumber, char* line, size_t size);
+// The line the game stops with for a mode it does not know, cut to size,
+// naming setup by setupCommand (what the player runs it as).
+void FormatUnknownModeLine(uint16_t modeNumber, const char* setupCommand, char* line,
+                           size_t size);

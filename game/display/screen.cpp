@@ -34,7 +34,7 @@ void SetVideoMode(uint16_t modeNumber) {
   const VideoMode* mode = FindVideoMode(modeNumber);
   if (mode == nullptr) {
     char line[96];
-    FormatUnknownModeLine(modeNumber, line, sizeof line);
+    FormatUnknownModeLine(modeNumber, MachineSetupCommand(), line, sizeof line);
     StopInTextMode(line, nullptr);
   }
 

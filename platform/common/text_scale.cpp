@@ -1,5 +1,6 @@
 #include "platform/common/text_scale.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/common/text_picture.h"
@@ -17,6 +18,55 @@ inline uint32_t Pixel(uint32_t rgb, const PixelLayout& layout) {
 uint32_t* OutputRow(uint8_t* output, size_t pitch, const ScaleLayout& layout, int y) {
   return reinterpret_cast<uint32_t*>(output + static_cast<size_t>(layout.y + y) * pitch) +
          layout.x;
+}
+
+// The source pixels under output pixel `at` along one axis of `from` source
+// pixels shown as `to` (to < from): in units where a source pixel is `to`
+// long and an output pixel `from`, the output pixel covers [at * from,
+// (at + 1) * from), so every weight is a whole number and they add up to from.
+struct Span {
+  int first, last;
+  int64_t begin, end;
+};
+
+Span SpanOf(int at, int from, int to) {
+  const int64_t begin = int64_t{at} * from, end = begin + from;
+  return {static_cast<int>(begin / to), static_cast<int>((end - 1) / to), begin, end};
+}
+
+int64_t Weight(const Span& span, int source, int to) {
+  const int64_t low = int64_t{source} * to, high = low + to;
+  return std::min(span.end, high) - std::max(span.begin, low);
+}
+
+// A window smaller than the picture: each output pixel is the average of the
+// source area it covers, so no line of a letter is dropped, only thinned.
+void ShrinkByAreas(const uint32_t* picture, const ScaleLayout& layout,
+                   const PixelLayout& pixelLayout, uint8_t* output, size_t pitch) {
+  const uint64_t whole = uint64_t{kTextPictureWidth} * kTextPictureHeight;
+  for (int y = 0; y < layout.height; ++y) {
+    const Span rows = SpanOf(y, kTextPictureHeight, layout.height);
+    uint32_t* out = OutputRow(output, pitch, layout, y);
+    for (int x = 0; x < layout.width; ++x) {
+      const Span columns = SpanOf(x, kTextPictureWidth, layout.width);
+      uint64_t red = 0, green = 0, blue = 0;
+      for (int row = rows.first; row <= rows.last; ++row) {
+        const uint64_t rowWeight = static_cast<uint64_t>(Weight(rows, row, layout.height));
+        const uint32_t* in = picture + static_cast<size_t>(row) * kTextPictureWidth;
+        for (int column = columns.first; column <= columns.last; ++column) {
+          const uint64_t weight =
+              rowWeight * static_cast<uint64_t>(Weight(columns, column, layout.width));
+          red += weight * ((in[column] >> 16) & 255);
+          green += weight * ((in[column] >> 8) & 255);
+          blue += weight * (in[column] & 255);
+        }
+      }
+      const uint32_t rgb = static_cast<uint32_t>(((red + whole / 2) / whole) << 16 |
+                                                 ((green + whole / 2) / whole) << 8 |
+                                                 ((blue + whole / 2) / whole));
+      out[x] = Pixel(rgb, pixelLayout);
+    }
+  }
 }
 
 }  // namespace
@@ -42,11 +92,5 @@ void ScaleTextPicture(const uint32_t* picture, const ScaleLayout& layout,
     }
     return;
   }
-  for (int y = 0; y < layout.height; ++y) {
-    uint32_t* out = OutputRow(output, pitch, layout, y);
-    const uint32_t* in = picture + (y * kTextPictureHeight / layout.height) * kTextPictureWidth;
-    for (int x = 0; x < layout.width; ++x) {
-      out[x] = Pixel(in[x * kTextPictureWidth / layout.width], pixelLayout);
-    }
-  }
+  ShrinkByAreas(picture, layout, pixelLayout, output, pitch);
 }

@@ -1,6 +1,7 @@
 // The text picture (720 x 400 pixels of 0x00RRGGBB) into a 32-bit window
-// picture: scaled by the layout's whole number, pixel for pixel, or to the
-// nearest source pixel when the window is smaller than the picture.
+// picture: scaled by the layout's whole number, pixel for pixel, or, when the
+// window is smaller than the picture, shrunk by averaging the source areas
+// (never by dropping lines).
 #pragma once
 
 #include <cstddef>

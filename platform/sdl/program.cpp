@@ -11,6 +11,7 @@
 
 #include "machine/machine.h"
 #include "platform/common/command_line.h"
+#include "platform/common/player_folder.h"
 #include "platform/common/seam_tape.h"
 #include "platform/common/text_dump.h"
 #include "platform/common/text_memory.h"
@@ -213,6 +214,12 @@ void MachineEndProgram(int exitCode) {
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(exitCode);
+}
+
+// The installed programs are echo-maze and echo-maze-setup; the build tree
+// runs its game with setup beside it.
+const char* MachineSetupCommand() {
+  return ShippedDataFolder().empty() ? "setup" : "echo-maze-setup";
 }
 
 void MachineReportFailure(const char* message) {

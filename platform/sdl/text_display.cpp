@@ -1,7 +1,8 @@
 // Text mode in the window: text memory drawn as the VGA text picture (720 x
 // 400, platform/common/text_picture.h) at every refresh that changes what it
 // shows (text, cursor, blink), scaled by the largest whole number that fits
-// the window, pixel for pixel, with black bars around it.
+// the window, pixel for pixel, with black bars around it (shrunk smoothly in a
+// window smaller than the picture).
 //
 // The game's window goes on as the text window when the game returns to text
 // mode; setup opens one of its own at the start.

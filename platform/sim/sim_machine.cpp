@@ -201,6 +201,8 @@ void MachineReportFailure(const char* message) {
   machine->lastFailure = message != nullptr ? message : "";
 }
 
+const char* MachineSetupCommand() { return "setup"; }
+
 bool MachineSetGraphicsMode(int32_t width, int32_t height) {
   if (TapeReplaying()) {
     if (!TapeReplayGraphicsMode(width, height)) {

@@ -102,6 +102,9 @@ void MachineReportFailure(const char*) {
   TermRestoreTerminal();
 }
 
+// Setup itself: it never sends the player to setup.
+const char* MachineSetupCommand() { return "echo-maze-setup"; }
+
 bool MachineSetGraphicsMode(int32_t, int32_t) {
   failureReason = "graphics modes are not available in a terminal";
   return false;

@@ -39,6 +39,9 @@ void MachineEndProgram(int exitCode) {
 
 void MachineReportFailure(const char* message) { web_report_failure(message); }
 
+// The page's own Setup button opens setup.
+const char* MachineSetupCommand() { return "setup"; }
+
 size_t MachineLargestFreeBlock() {
   // The heap grows on demand up to the browser's limit for one page.
   return static_cast<size_t>(1) << 30;

@@ -51,7 +51,8 @@ bool Check(const char* name, const uint8_t* bytes, size_t size, char* message,
     std::memcpy(whole, bytes, sizeof whole);
     const uint16_t modeNumber = ConfigFromBytes(whole).modeNumber;
     if (FindVideoMode(modeNumber) == nullptr) {
-      FormatUnknownModeLine(modeNumber, message, static_cast<size_t>(messageBytes));
+      FormatUnknownModeLine(modeNumber, MachineSetupCommand(), message,
+                            static_cast<size_t>(messageBytes));
       return false;
     }
     return true;

@@ -459,6 +459,16 @@ def case_folder(args, root):
     check(listing(chosen) == sorted(SHIPPED + ["recordings"]), "--dir: %s" % listing(chosen))
     check(stat.S_IMODE(os.stat(chosen).st_mode) == 0o700, "--dir's folder is not 0700")
 
+    # A mode the game does not know sends the player to setup by the
+    # installed command's name.
+    with open(os.path.join(chosen, "VESK.CFG"), "wb") as f:
+        f.write(b"\xd0\x07\x01\x00\x99\x09")
+    result = start(home, "--dir", chosen)
+    check(result.returncode == 1 and
+          "Unknown screen mode 0x999: choose a resolution in echo-maze-setup." in result.stdout,
+          "an unknown mode: %d %r %r" % (result.returncode, result.stdout, result.stderr))
+    os.unlink(os.path.join(chosen, "VESK.CFG"))
+
     # A folder that cannot be made: one line, exit code 1.
     blocked = os.path.join(root, "blocked")
     with open(blocked, "w") as f:

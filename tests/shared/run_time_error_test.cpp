@@ -72,7 +72,7 @@ struct LineCase {
 void ShortMap(char* line, size_t size) { FormatRunTimeError(100, "map2.map", line, size); }
 void NoFile(char* line, size_t size) { FormatRunTimeError(2, nullptr, line, size); }
 void EmptyFileName(char* line, size_t size) { FormatRunTimeError(5, "", line, size); }
-void UnknownMode(char* line, size_t size) { FormatUnknownModeLine(0x10A, line, size); }
+void UnknownMode(char* line, size_t size) { FormatUnknownModeLine(0x10A, "setup", line, size); }
 
 const LineCase kLineCases[] = {
     {"a file", ShortMap, 64, "Runtime error 100: read past end of file (map2.map)"},
