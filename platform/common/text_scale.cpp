@@ -16,8 +16,7 @@ inline uint32_t Pixel(uint32_t rgb, const PixelLayout& layout) {
 }
 
 uint32_t* OutputRow(uint8_t* output, size_t pitch, const ScaleLayout& layout, int y) {
-  return reinterpret_cast<uint32_t*>(output + static_cast<size_t>(layout.y + y) * pitch) +
-         layout.x;
+  return reinterpret_cast<uint32_t*>(output + static_cast<size_t>(layout.y + y) * pitch) + layout.x;
 }
 
 // The source pixels under output pixel `at` along one axis of `from` source
@@ -61,9 +60,9 @@ void ShrinkByAreas(const uint32_t* picture, const ScaleLayout& layout,
           blue += weight * (in[column] & 255);
         }
       }
-      const uint32_t rgb = static_cast<uint32_t>(((red + whole / 2) / whole) << 16 |
-                                                 ((green + whole / 2) / whole) << 8 |
-                                                 ((blue + whole / 2) / whole));
+      const uint32_t rgb =
+          static_cast<uint32_t>(((red + whole / 2) / whole) << 16 |
+                                ((green + whole / 2) / whole) << 8 | ((blue + whole / 2) / whole));
       out[x] = Pixel(rgb, pixelLayout);
     }
   }

@@ -27,8 +27,8 @@ TEST(TextScale, WholeScalesRepeatEveryPixelAndLeaveTheBars) {
   const std::vector<uint32_t> picture = Numbered();
   for (int scale : {1, 2, 3}) {
     const int width = kTextPictureWidth * scale + 10, height = kTextPictureHeight * scale + 6;
-    const ScaleLayout layout = ComputeScaleLayout(kTextPictureWidth, kTextPictureHeight, width,
-                                                  height);
+    const ScaleLayout layout =
+        ComputeScaleLayout(kTextPictureWidth, kTextPictureHeight, width, height);
     ASSERT_EQ(layout.scale, scale);
     std::vector<uint32_t> out(static_cast<size_t>(width) * height, 0xDEADBEEF);
     ScaleTextPicture(picture.data(), layout, kXrgb8888, reinterpret_cast<uint8_t*>(out.data()),
@@ -39,8 +39,8 @@ TEST(TextScale, WholeScalesRepeatEveryPixelAndLeaveTheBars) {
         const bool inside = px >= 0 && py >= 0 && px < layout.width && py < layout.height;
         const uint32_t expected =
             inside ? picture[(py / scale) * kTextPictureWidth + px / scale] : 0xDEADBEEF;
-        ASSERT_EQ(out[static_cast<size_t>(y) * width + x], expected) << scale << "x at " << x
-                                                                     << "," << y;
+        ASSERT_EQ(out[static_cast<size_t>(y) * width + x], expected)
+            << scale << "x at " << x << "," << y;
       }
     }
   }
@@ -49,8 +49,8 @@ TEST(TextScale, WholeScalesRepeatEveryPixelAndLeaveTheBars) {
 // Shrinks the picture into a window of width x height; returns the
 // picture's rectangle, row by row.
 std::vector<uint32_t> Shrunk(const std::vector<uint32_t>& picture, int width, int height) {
-  const ScaleLayout layout = ComputeScaleLayout(kTextPictureWidth, kTextPictureHeight, width,
-                                                height);
+  const ScaleLayout layout =
+      ComputeScaleLayout(kTextPictureWidth, kTextPictureHeight, width, height);
   EXPECT_EQ(layout.scale, 0);
   std::vector<uint32_t> out(static_cast<size_t>(width) * height, 0xDEADBEEF);
   ScaleTextPicture(picture.data(), layout, kXrgb8888, reinterpret_cast<uint8_t*>(out.data()),
