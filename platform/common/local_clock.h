@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr double kBiosTicksPerSecond = 18.2065;
+#include "machine/bios_ticks.h"
 
 // Seconds since local midnight, with the fraction; the parts of the time of
 // day on the side (a leap second counts as 59).

@@ -11,7 +11,7 @@ constexpr int64_t kUnitsPerHundredth = kSimUnitsPerSecond / 100;
 
 int64_t SimTicksElapsed(int64_t units) {
   if (units <= 0) return 0;
-  return static_cast<int64_t>(static_cast<__int128>(units) * kSimTicksPer10000Seconds /
+  return static_cast<int64_t>(static_cast<__int128>(units) * kBiosTicksPer10000Seconds /
                               kUnitsPer10000Seconds);
 }
 
@@ -19,8 +19,8 @@ int64_t SimNextTickTime(int64_t units) {
   __int128 next = SimTicksElapsed(units) + 1;
   // The smallest u with u * 182065 >= next * kUnitsPer10000Seconds.
   __int128 numerator = next * kUnitsPer10000Seconds;
-  return static_cast<int64_t>((numerator + kSimTicksPer10000Seconds - 1) /
-                              kSimTicksPer10000Seconds);
+  return static_cast<int64_t>((numerator + kBiosTicksPer10000Seconds - 1) /
+                              kBiosTicksPer10000Seconds);
 }
 
 int32_t SimBiosTicksAt(int32_t startTicks, int64_t units) {

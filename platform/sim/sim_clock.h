@@ -13,9 +13,6 @@ constexpr int64_t kSimUnitsPerRefresh = kSimUnitsPerSecond / kRefreshHz;
 static_assert(kSimUnitsPerRefresh * kRefreshHz == kSimUnitsPerSecond);
 constexpr RefreshTimeline kSimRefreshes = {0, kSimUnitsPerSecond};
 
-// The BIOS timer: 18.2065 ticks per second (its day: machine/bios_ticks.h).
-constexpr int64_t kSimTicksPer10000Seconds = 182065;
-
 // Refresh number n starts at n refresh periods; refresh 0 is the start.
 constexpr int64_t SimRefreshStart(uint64_t retrace) {
   return RefreshDeadline(kSimRefreshes, static_cast<int64_t>(retrace));
