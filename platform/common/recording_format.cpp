@@ -400,7 +400,8 @@ bool DecodeRecording(const uint8_t* data, size_t size, Recording& recording, std
     return false;
   }
   std::vector<uint8_t> body;
-  if (!InflateStream(in.at, static_cast<size_t>(packedBytes), static_cast<size_t>(bodyBytes), body)) {
+  if (!InflateStream(in.at, static_cast<size_t>(packedBytes), static_cast<size_t>(bodyBytes),
+                     body)) {
     error = "damaged: its events do not decompress";
     return false;
   }

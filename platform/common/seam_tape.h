@@ -117,5 +117,6 @@ void TapeStop();
 // The refresh at which the replay stands (the last wait's).
 uint64_t TapeReplayRefresh();
 // The replay's result as --validate ends it: "checkpoints: all 17 matched",
-// or how many matched and the first difference.
+// or how many matched and the first difference; "stopped at refresh 240"
+// for one the person watching ended.
 std::string TapeReplayResult();

@@ -208,10 +208,13 @@ void TapeSetKeepLast(bool keepLast) { tape.keepLast = keepLast; }
 void TapeSetSink(TapeSink sink) { tape.sink = sink; }
 
 std::string TapeReplayResult() {
-  if (tape.difference.empty()) return "checkpoints: all " + std::to_string(tape.checkpointsMatched) + " matched";
-  return "checkpoints: " + std::to_string(tape.checkpointsMatched) + " matched, then a difference " +
-         tape.difference;
+  if (tape.stopped) return "stopped at refresh " + std::to_string(tape.refresh);
+  if (tape.difference.empty())
+    return "checkpoints: all " + std::to_string(tape.checkpointsMatched) + " matched";
+  return "checkpoints: " + std::to_string(tape.checkpointsMatched) +
+         " matched, then a difference " + tape.difference;
 }
+
 bool TapeLoadFile(const char* path, std::string& error) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {

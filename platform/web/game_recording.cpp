@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kExitBadRecording = 65;  // as the desktop's: sysexits.h's EX_DATAERR
 
-void KeepInStorage(const std::vector<uint8_t>& bytes) { web_recording_keep(bytes.data(), bytes.size()); }
+void KeepInStorage(const std::vector<uint8_t>& bytes) {
+  web_recording_keep(bytes.data(), bytes.size());
+}
 
 void StartRecordingOrReplay() {
   TapeSetStateReader(ReadGameCheckpoint);

@@ -23,4 +23,6 @@ bool InflateStream(const uint8_t* data, size_t size, size_t expected, std::vecto
 
 uint32_t Crc32Of(const uint8_t* data, size_t size) { return web_crc32(data, size); }
 
-void Sha256Of(const uint8_t* data, size_t size, uint8_t digest[32]) { web_sha256(data, size, digest); }
+void Sha256Of(const uint8_t* data, size_t size, uint8_t digest[32]) {
+  web_sha256(data, size, digest);
+}

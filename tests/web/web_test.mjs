@@ -1445,6 +1445,42 @@ const cases = {
     }
   },
 
+  // A replay's controls: Space pauses (the picture stands still at the
+  // refresh the page names) and goes on, Esc ends it there; the game's
+  // files are not taken meanwhile, and nothing is stored.
+  async replay_controls() {
+    const opened = await open();
+    const page = opened.page;
+    await uploadRecording(opened, join(args.recordings, "three_levels.emrec"));
+    check(/Space pauses, Esc ends it/.test(await page.evaluate(() => document.getElementById("status").textContent)),
+          "the page does not say how to control the replay");
+    await sleep(3000);
+    await tap(page, "Space", 50);
+    await waitFor(page, () => EchoMaze.page.pausedAt() !== null, 5000, "Space did not pause the replay");
+    const refresh = await page.evaluate(() => EchoMaze.page.pausedAt());
+    const still = await waitStill(page, "the paused replay");
+    await sleep(1000);
+    check(still.data.equals((await canvasPixels(page)).data), "the paused replay's picture moves");
+    await waitLabel(page, /^Echo Maze: the replay of three_levels\.emrec, paused$/, "the paused replay");
+    const refused = await uploadFiles(page, fixtureFiles("during-replay", { "map1.map": corridorMap(2, 9) }));
+    check(refused.error && /^map1\.map refused: the page is playing a recording/.test(refused.text),
+          `an upload during the replay said: ${refused.text}`);
+    await tap(page, "Space", 50);
+    await waitFor(page, () => EchoMaze.page.pausedAt() === null, 5000, "Space did not resume the replay");
+    let moved = false;
+    for (const end = Date.now() + 10000; !moved && Date.now() < end; await sleep(200)) {
+      moved = !still.data.equals((await canvasPixels(page)).data);
+    }
+    check(moved, "the replay did not go on");
+    await tap(page, "Escape");
+    const end = await waitEnd(page, 10000);
+    const status = await page.evaluate(() => document.getElementById("status").textContent);
+    const stopped = /The replay of three_levels\.emrec: stopped at refresh (\d+)\./.exec(status);
+    check(end.code === 0 && stopped !== null && Number(stopped[1]) > refresh,
+          `Esc ended the replay with ${end.code}: ${status}`);
+    check(Object.keys(await storedRecords(page)).length === 0, "the replay stored something");
+  },
+
   // A damaged recording (one byte changed, cut short, not a recording at
   // all) is refused with the desktop's own line for it, in the status line:
   // nothing starts and nothing is stored.
