@@ -3,6 +3,8 @@
 // day come from the local clock, or from the recording in a replay.
 #include <emscripten.h>
 
+#include <cmath>
+
 #include "machine/machine.h"
 #include "platform/common/local_clock.h"
 #include "platform/common/seam_tape.h"
@@ -23,7 +25,7 @@ void ClockStart() { startMs = NowMs(); }
 
 uint64_t RefreshAt(double ms) {
   const double since = ms - startMs;
-  return since <= 0 ? 0 : static_cast<uint64_t>(since * 60.0 / 1000.0 + 0.5);
+  return since <= 0 ? 0 : static_cast<uint64_t>(std::llround(since * 60.0 / 1000.0));
 }
 
 int32_t MachineBiosTicks() {

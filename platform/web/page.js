@@ -98,7 +98,18 @@ window.EchoMaze = window.EchoMaze || {};
     backToGame();
   });
 
-  // ---- the player's files ----
+  // ---- the player's files and recordings, to download ----
+  function download(name, bytes) {
+    const blob = new Blob([bytes], { type: "application/octet-stream" });
+    const url = URL.createObjectURL(blob);
+    const save = document.createElement("a");
+    save.href = url;
+    save.download = name;
+    document.body.appendChild(save);
+    save.click();
+    save.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+  }
   const list = document.getElementById("file-list");
   function showFiles() {
     list.textContent = "";
@@ -109,15 +120,7 @@ window.EchoMaze = window.EchoMaze || {};
       link.href = "#";
       link.addEventListener("click", function (event) {
         event.preventDefault();
-        const blob = new Blob([EchoMaze.files.readFile(name)], { type: "application/octet-stream" });
-        const url = URL.createObjectURL(blob);
-        const save = document.createElement("a");
-        save.href = url;
-        save.download = name;
-        document.body.appendChild(save);
-        save.click();
-        save.remove();
-        setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+        download(name, EchoMaze.files.readFile(name));
         backToGame();
       });
       item.appendChild(link);
@@ -131,17 +134,6 @@ window.EchoMaze = window.EchoMaze || {};
   }
 
   // ---- recorded play ----
-  function download(name, bytes) {
-    const blob = new Blob([bytes], { type: "application/octet-stream" });
-    const url = URL.createObjectURL(blob);
-    const save = document.createElement("a");
-    save.href = url;
-    save.download = name;
-    document.body.appendChild(save);
-    save.click();
-    save.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
-  }
   const recordSwitch = document.getElementById("record");
   const recordingList = document.getElementById("recording-list");
   function showRecordings() {
@@ -165,14 +157,14 @@ window.EchoMaze = window.EchoMaze || {};
     recordSwitch.checked = recordings.switchOn();
     recordSwitch.addEventListener("change", function () {
       recordings.setSwitch(recordSwitch.checked);
-      const playing = exitCode === null && recordings.replaying() === null;
+      // A game being recorded is kept or not by the switch at its end.
+      const thisGame = recordings.recordingThis();
       if (recordSwitch.checked) {
-        say(recordings.recordingThis() ? "Record is on: this game is kept in Your recordings when it ends."
-                                       : "Record is on: games are kept in Your recordings from the next start.",
-            false);
+        say(thisGame ? "Record is on: this game is kept in Your recordings when it ends."
+                     : "Record is on: games are kept in Your recordings from the next start.", false);
       } else {
-        say("Record is off: " + (playing && recordings.recordingThis() ? "this game and the next ones are"
-                                                                        : "games are") + " not kept.", false);
+        say("Record is off: " + (thisGame ? "this game and the next ones are" : "games are") +
+            " not kept.", false);
       }
     });
   }

@@ -26,11 +26,7 @@ void MachineStart(int, char**) {
 }
 
 void MachineEndProgram(int exitCode) {
-  static bool ending = false;
-  if (!ending) {
-    ending = true;
-    if (gameEnds != nullptr) exitCode = gameEnds(exitCode);
-  }
+  if (gameEnds != nullptr) exitCode = gameEnds(exitCode);
   SpeakerSilence();
   if (!DisplayInGraphics()) TextShowIfChanged(DisplayRefreshNow());
   std::fflush(stdout);
