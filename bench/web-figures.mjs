@@ -14,11 +14,15 @@
 //   - CPU of chromium's processes while the title stands still, S seconds;
 //   - from a key press (Space) and from a tap on the picture on the title to
 //     the first refresh that shows a changed picture, in refreshes (1/60 s),
-//     from the event's own time stamp in the page.
+//     from the event's own time stamp in the page;
+//   - CPU of chromium's processes playing with the Record switch on and off,
+//     side by side in the same run (alternating), and the difference run by
+//     run (--only recording measures that alone).
 // The machine's load average is printed at the start and the end.
 // Medians of RUNS runs with their spread (min-max).
 //
 // Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [--game PATH]
+//                                   [--only recording]
 //   (after bash scripts/web.sh build and bash scripts/web.sh test-deps)
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, copyFileSync } from "node:fs";
@@ -36,6 +40,7 @@ function option(name, fallback) {
 const runs = Number(option("--runs", "5"));
 const seconds = Number(option("--seconds", "30"));
 const desktopGame = resolve(option("--game", join(root, "build/normal/game/game")));
+const only = option("--only", "");
 const site = join(root, "build/web");
 const data = join(root, "build/web-host/data");
 const clockTicks = Number(spawnSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).stdout.trim());
@@ -195,10 +200,13 @@ async function uploadCorridors(page) {
                              !EchoMaze.files.busy(), { timeout: 10000, polling: 50 });
 }
 
-async function playInBrowser(browser, url) {
+// record: the page's Record switch (remembered in localStorage) on or off.
+async function playInBrowser(browser, url, record = true) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 1040 });
+  await page.evaluateOnNewDocument((on) => localStorage.setItem("echo-maze-record", on ? "on" : "off"),
+                                   record);
   await page.goto(url, { waitUntil: "load" });
   await uploadCorridors(page);
   await page.reload({ waitUntil: "load" });
@@ -326,57 +334,79 @@ async function playOnDesktop(display) {
 const puppeteer = requireFrom(join(root, "build/web-test"))("puppeteer-core");
 const server = await startServer(join(root, "platform/web/serve.mjs"), site);
 const browser = await startBrowser(puppeteer);
-const xvfb = await startXvfb();
+const xvfb = only === "" ? await startXvfb() : null;
+
+// CPU playing with the Record switch on and off, alternating, which first
+// changing from run to run.
+async function recordingCost() {
+  const on = [], off = [];
+  for (let i = 0; i < runs; ++i) {
+    for (const record of i % 2 === 0 ? [false, true] : [true, false]) {
+      (record ? on : off).push((await playInBrowser(browser.browser, server.url, record)).cpu);
+    }
+    console.log(`run ${i + 1}: Record off ${off[i].toFixed(1)}%, on ${on[i].toFixed(1)}%`);
+  }
+  console.log(`CPU playing ${seconds} s with Record off: ${summary(off)} % of one core`);
+  console.log(`  with Record on: ${summary(on)} %`);
+  console.log(`  on less off, run by run: ${summary(on.map((v, i) => v - off[i]))} points`);
+}
+
 try {
-  const size = await siteSize(server.url);
-  console.log(`site as served gzip-compressed: ${size.total} bytes (${(size.total / 1024).toFixed(1)} KiB)`);
-  for (const line of size.lines) console.log(`  ${line}`);
+  if (only === "recording") {
+    console.log(`load average at the start (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
+    await recordingCost();
+  } else {
+    const size = await siteSize(server.url);
+    console.log(`site as served gzip-compressed: ${size.total} bytes (${(size.total / 1024).toFixed(1)} KiB)`);
+    for (const line of size.lines) console.log(`  ${line}`);
 
-  console.log(`load average at the start (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
-  const first = await firstPictures(browser.browser, server.url);
-  console.log(`navigation to the title screen's first refresh: ${summary(first.refresh, 0)} ms`);
-  console.log(`navigation to the first visible title picture: ${summary(first.picture, 0)} ms`);
-  const offline = await firstPicturesOffline(browser.browser, server.url);
-  console.log(`offline, from the cache, to the title screen's first refresh: ${summary(offline, 0)} ms`);
+    console.log(`load average at the start (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
+    const first = await firstPictures(browser.browser, server.url);
+    console.log(`navigation to the title screen's first refresh: ${summary(first.refresh, 0)} ms`);
+    console.log(`navigation to the first visible title picture: ${summary(first.picture, 0)} ms`);
+    const offline = await firstPicturesOffline(browser.browser, server.url);
+    console.log(`offline, from the cache, to the title screen's first refresh: ${summary(offline, 0)} ms`);
 
-  const still = [], byKey = [], byTouch = [];
-  for (let i = 0; i < runs; ++i) {
-    const key = await stillAndResponse(browser.browser, server.url, false);
-    const touch = await stillAndResponse(browser.browser, server.url, true);
-    still.push(key.cpu);
-    byKey.push(key.refreshes);
-    byTouch.push(touch.refreshes);
-    console.log(`run ${i + 1}: still title ${key.cpu.toFixed(1)}%, key ${key.refreshes.toFixed(2)}, ` +
-                `touch ${touch.refreshes.toFixed(2)} refreshes`);
+    const still = [], byKey = [], byTouch = [];
+    for (let i = 0; i < runs; ++i) {
+      const key = await stillAndResponse(browser.browser, server.url, false);
+      const touch = await stillAndResponse(browser.browser, server.url, true);
+      still.push(key.cpu);
+      byKey.push(key.refreshes);
+      byTouch.push(touch.refreshes);
+      console.log(`run ${i + 1}: still title ${key.cpu.toFixed(1)}%, key ${key.refreshes.toFixed(2)}, ` +
+                  `touch ${touch.refreshes.toFixed(2)} refreshes`);
+    }
+    console.log(`CPU of chromium's processes on the still title, ${seconds} s: ${summary(still)} % of one core`);
+    console.log(`key (Space) on the title to the first changed picture: ${summary(byKey, 2)} refreshes`);
+    console.log(`tap on the title to the first changed picture: ${summary(byTouch, 2)} refreshes`);
+
+    const web = [], floor = [], desktop = [], pacing = [];
+    let scale = "";
+    for (let i = 0; i < runs; ++i) {
+      const played = await playInBrowser(browser.browser, server.url);
+      web.push(played.cpu);
+      pacing.push(played.pacing);
+      scale = played.scale;
+      floor.push(await floorInBrowser(browser.browser));
+      desktop.push(await playOnDesktop(xvfb.display));
+      console.log(`run ${i + 1}: browser ${played.cpu.toFixed(1)}%, floor ${floor[i].toFixed(1)}%, ` +
+                  `desktop ${desktop[i].toFixed(1)}%, pacing ${played.pacing.toFixed(3)} Hz`);
+    }
+    console.log(`CPU playing ${seconds} s, 640x480 shown at 1280x960 (canvas ${scale} wide), % of one core:`);
+    console.log(`  chromium playing the game: ${summary(web)}`);
+    console.log(`  chromium floor (a changing canvas only): ${summary(floor)}`);
+    console.log(`  desktop game: ${summary(desktop)}`);
+    const ratios = web.map((w, i) => w / desktop[i]);
+    console.log(`  chromium / desktop in the same run: ${summary(ratios, 2)}x`);
+    console.log(`  chromium playing / its floor, run by run: ${summary(web.map((w, i) => w / floor[i]), 2)}x`);
+    console.log(`display pacing over ${seconds} s: ${summary(pacing, 3)} refreshes per second`);
+    await recordingCost();
   }
-  console.log(`CPU of chromium's processes on the still title, ${seconds} s: ${summary(still)} % of one core`);
-  console.log(`key (Space) on the title to the first changed picture: ${summary(byKey, 2)} refreshes`);
-  console.log(`tap on the title to the first changed picture: ${summary(byTouch, 2)} refreshes`);
-
-  const web = [], floor = [], desktop = [], pacing = [];
-  let scale = "";
-  for (let i = 0; i < runs; ++i) {
-    const played = await playInBrowser(browser.browser, server.url);
-    web.push(played.cpu);
-    pacing.push(played.pacing);
-    scale = played.scale;
-    floor.push(await floorInBrowser(browser.browser));
-    desktop.push(await playOnDesktop(xvfb.display));
-    console.log(`run ${i + 1}: browser ${played.cpu.toFixed(1)}%, floor ${floor[i].toFixed(1)}%, ` +
-                `desktop ${desktop[i].toFixed(1)}%, pacing ${played.pacing.toFixed(3)} Hz`);
-  }
-  console.log(`CPU playing ${seconds} s, 640x480 shown at 1280x960 (canvas ${scale} wide), % of one core:`);
-  console.log(`  chromium playing the game: ${summary(web)}`);
-  console.log(`  chromium floor (a changing canvas only): ${summary(floor)}`);
-  console.log(`  desktop game: ${summary(desktop)}`);
-  const ratios = web.map((w, i) => w / desktop[i]);
-  console.log(`  chromium / desktop in the same run: ${summary(ratios, 2)}x`);
-  console.log(`  chromium playing / its floor, run by run: ${summary(web.map((w, i) => w / floor[i]), 2)}x`);
-  console.log(`display pacing over ${seconds} s: ${summary(pacing, 3)} refreshes per second`);
   console.log(`load average at the end (1, 5, 15 min): ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
 } finally {
   await browser.close();
   server.stop();
-  xvfb.stop();
+  if (xvfb !== null) xvfb.stop();
   rmSync(work, { recursive: true, force: true });
 }

@@ -1,11 +1,11 @@
 #include "platform/common/recording_format.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/common/recording_codec.h"
 
 namespace {
 
@@ -291,17 +291,6 @@ bool DecodeBody(Reader& in, Recording& recording, std::string& error) {
   return true;
 }
 
-uint32_t Crc(const uint8_t* data, size_t size) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  while (size > 0) {
-    const uInt chunk = size > (1u << 30) ? (1u << 30) : static_cast<uInt>(size);
-    crc = crc32(crc, data, chunk);
-    data += chunk;
-    size -= chunk;
-  }
-  return static_cast<uint32_t>(crc);
-}
-
 }  // namespace
 
 const char* CheckpointFieldName(int field) {
@@ -314,12 +303,8 @@ bool CheckpointFieldIsDouble(int field) {
 
 std::vector<uint8_t> EncodeRecording(const Recording& recording, int level) {
   const std::vector<uint8_t> body = EncodeBody(recording);
-  uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
-  std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()), level) != Z_OK) {
-    return {};
-  }
-  packed.resize(packedSize);
+  std::vector<uint8_t> packed;
+  if (!DeflateStream(body.data(), body.size(), level, packed)) return {};
 
   Writer out;
   out.Bytes(kRecordingMagic, sizeof kRecordingMagic);
@@ -336,7 +321,7 @@ std::vector<uint8_t> EncodeRecording(const Recording& recording, int level) {
   out.Byte(static_cast<uint8_t>(recording.machine.size()));
   out.Bytes(recording.machine.data(), recording.machine.size());
   out.Bytes(packed.data(), packed.size());
-  out.Fixed(Crc(out.bytes.data(), out.bytes.size()), 4);
+  out.Fixed(Crc32Of(out.bytes.data(), out.bytes.size()), 4);
   return out.bytes;
 }
 
@@ -388,7 +373,7 @@ bool DecodeRecording(const uint8_t* data, size_t size, Recording& recording, std
   }
   uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= static_cast<uint32_t>(data[size - 4 + static_cast<size_t>(i)]) << (8 * i);
-  if (Crc(data, size - kTrailer) != stored) {
+  if (Crc32Of(data, size - kTrailer) != stored) {
     error = "damaged: its checksum does not match";
     return false;
   }
@@ -414,10 +399,9 @@ bool DecodeRecording(const uint8_t* data, size_t size, Recording& recording, std
     error = "damaged: its events would take " + std::to_string(bodyBytes) + " bytes";
     return false;
   }
-  std::vector<uint8_t> body(bodyBytes);
-  uLongf unpacked = static_cast<uLongf>(bodyBytes);
-  const int result = uncompress(body.data(), &unpacked, in.at, static_cast<uLong>(packedBytes));
-  if (result != Z_OK || unpacked != bodyBytes) {
+  std::vector<uint8_t> body;
+  if (!InflateStream(in.at, static_cast<size_t>(packedBytes), static_cast<size_t>(bodyBytes),
+                     body)) {
     error = "damaged: its events do not decompress";
     return false;
   }

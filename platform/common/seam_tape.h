@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "platform/common/recording_format.h"
@@ -47,6 +48,10 @@ void TapeStartRecording(const char* machineName);
 // recordings/previous.emrec. Without either it is not written.
 void TapeSetOutput(const std::string& path);
 void TapeSetKeepLast(bool keepLast);
+// A machine that keeps the recording elsewhere than in a file (the page, in
+// the browser's storage) is handed its bytes at the end instead.
+using TapeSink = void (*)(const std::vector<uint8_t>& bytes);
+void TapeSetSink(TapeSink sink);
 
 // The recording as it stands.
 const Recording& TapeRecorded();
@@ -111,3 +116,7 @@ void TapeStop();
 
 // The refresh at which the replay stands (the last wait's).
 uint64_t TapeReplayRefresh();
+// The replay's result as --validate ends it: "checkpoints: all 17 matched",
+// or how many matched and the first difference; "stopped at refresh 240"
+// for one the person watching ended.
+std::string TapeReplayResult();

@@ -3,7 +3,6 @@
 #include "platform/common/seam_tape.h"
 
 #include <fcntl.h>
-#include <nettle/sha2.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/common/memory_directory.h"
+#include "platform/common/recording_codec.h"
 #include "platform/common/seam_tape_state.h"
 #include "shared/file_calls.h"
 #include "shared/file_opens.h"
@@ -33,13 +33,6 @@ using namespace seam_tape_detail;
 bool IsPicture(const char* name) {
   const size_t length = std::strlen(name);
   return length > 4 && strcasecmp(name + length - 4, ".bmp") == 0;
-}
-
-void Sha256(const uint8_t* data, size_t size, uint8_t digest[32]) {
-  sha256_ctx context;
-  sha256_init(&context);
-  sha256_update(&context, size, data);
-  sha256_digest(&context, 32, digest);
 }
 
 // The whole file behind an open that has just succeeded, read through the
@@ -68,7 +61,7 @@ void RecordOpenEnds(const char* name, InFile* file) {
       recorded.size = bytes.size();
       if (IsPicture(name)) {
         recorded.state = FileState::kPicture;
-        Sha256(bytes.data(), bytes.size(), recorded.sha256);
+        Sha256Of(bytes.data(), bytes.size(), recorded.sha256);
       } else {
         recorded.state = FileState::kContent;
         recorded.bytes = std::move(bytes);
@@ -109,9 +102,13 @@ int WriteInto(const std::string& path, const std::vector<uint8_t>& bytes, bool r
 }
 
 void WriteRecording() {
-  if (tape.output.empty() && !tape.keepLast) return;
+  if (tape.output.empty() && !tape.keepLast && tape.sink == nullptr) return;
   const std::vector<uint8_t> bytes = EncodeRecording(tape.recording);
   if (bytes.empty()) return;
+  if (tape.sink != nullptr) {
+    tape.sink(bytes);
+    return;
+  }
   if (!tape.output.empty()) {
     const int error = WriteInto(tape.output, bytes, false);
     if (error != 0) {
@@ -156,7 +153,7 @@ void ReplayOpenStarts(const char* name) {
     return;
   }
   uint8_t digest[32];
-  Sha256(bytes.data(), bytes.size(), digest);
+  Sha256Of(bytes.data(), bytes.size(), digest);
   if (bytes.size() != file.size || std::memcmp(digest, file.sha256, sizeof digest) != 0) {
     std::fprintf(stderr, "replay: the picture %s differs from the one recorded; playing on\n", name);
   }
@@ -173,12 +170,7 @@ void StartReplayFiles() {
 
 void PrintReplayResult(FILE* stream) {
   if (tape.validating) std::fputs(RecordingSummary(tape.recording).c_str(), stream);
-  if (tape.difference.empty()) {
-    std::fprintf(stream, "checkpoints: all %zu matched\n", tape.checkpointsMatched);
-  } else {
-    std::fprintf(stream, "checkpoints: %zu matched, then a difference %s\n", tape.checkpointsMatched,
-                 tape.difference.c_str());
-  }
+  std::fprintf(stream, "%s\n", TapeReplayResult().c_str());
 }
 
 // What one run of the tape changes, back to the start (in-process tests run
@@ -213,6 +205,16 @@ void TapeStartRecording(const char* machineName) {
 
 void TapeSetOutput(const std::string& path) { tape.output = path; }
 void TapeSetKeepLast(bool keepLast) { tape.keepLast = keepLast; }
+void TapeSetSink(TapeSink sink) { tape.sink = sink; }
+
+std::string TapeReplayResult() {
+  if (tape.stopped) return "stopped at refresh " + std::to_string(tape.refresh);
+  if (tape.difference.empty())
+    return "checkpoints: all " + std::to_string(tape.checkpointsMatched) + " matched";
+  return "checkpoints: " + std::to_string(tape.checkpointsMatched) +
+         " matched, then a difference " + tape.difference;
+}
+
 bool TapeLoadFile(const char* path, std::string& error) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {

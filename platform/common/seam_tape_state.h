@@ -22,6 +22,7 @@ struct Tape {
   std::vector<uint8_t> dueKeys;  // replay: the key bytes of the wait in progress
   std::string output;
   bool keepLast = false;
+  TapeSink sink = nullptr;
   bool inWait = false;      // recording: a wait has begun and not ended
   bool validating = false;
   bool stopped = false;

@@ -17,6 +17,7 @@
 #include "machine/refresh.h"
 #include "platform/common/dac.h"
 #include "platform/common/frame_memory.h"
+#include "platform/common/seam_tape.h"
 #include "platform/web/web_machine.h"
 
 namespace {
@@ -89,7 +90,9 @@ double DisplayNextRefreshMs() {
   return static_cast<double>(RefreshDeadline(refreshes, RefreshNow() + 1)) / 1000.0;
 }
 
-bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
+namespace {
+
+bool SetGraphicsModeHere(int32_t modeWidth, int32_t modeHeight) {
   failure[0] = '\0';
   if (modeWidth <= 0 || modeHeight <= 0 || modeWidth > 4096 || modeHeight > 4096) {
     std::snprintf(failure, sizeof failure, "no such mode");
@@ -118,6 +121,21 @@ bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
   refreshShown = 0;
   ShowPicture(0);
   return true;
+}
+
+}  // namespace
+
+// The mode's result goes through the tape; a replay sets the recorded one.
+bool MachineSetGraphicsMode(int32_t modeWidth, int32_t modeHeight) {
+  if (!TapeReplaying()) {
+    const bool result = SetGraphicsModeHere(modeWidth, modeHeight);
+    return TapeGraphicsMode(modeWidth, modeHeight, result, failure);
+  }
+  if (!TapeReplayGraphicsMode(modeWidth, modeHeight)) {
+    std::snprintf(failure, sizeof failure, "%s", TapeModeReason());
+    return false;
+  }
+  return SetGraphicsModeHere(modeWidth, modeHeight);
 }
 
 const char* MachineFailureReason() { return failure; }

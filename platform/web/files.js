@@ -7,7 +7,9 @@
 // rename: the renamed (or deleted) file is marked, and at the program's next
 // wait point each marked file goes to IndexedDB in a transaction of its own.
 // A file this page did not write is never written or deleted by it, so what
-// another page stored stays.
+// another page stored stays. The game's recordings live in the same store
+// under names the folder never takes (recordings.js); a start that replays
+// one gets the shipped art only, as the recording brings the rest.
 "use strict";
 window.EchoMaze = window.EchoMaze || {};
 EchoMaze.files = (function () {
@@ -63,7 +65,7 @@ EchoMaze.files = (function () {
 
   function readFile(name) { return FS.readFile(kFolder + "/" + name); }
 
-  function fillFolder(stored) {
+  function fillFolder(stored, artOnly) {
     FS.mkdir(kFolder);
     stored.forEach(function (file) {
       if (kPlayerFile.test(file.name)) FS.writeFile(kFolder + "/" + file.name, file.bytes);
@@ -73,7 +75,7 @@ EchoMaze.files = (function () {
     shipped.forEach(function (name) {
       if (name === "." || name === "..") return;
       const isArt = /\.bmp$/i.test(name);
-      if (isArt || !hasName(name)) {
+      if (isArt || (!artOnly && !hasName(name))) {
         FS.writeFile(kFolder + "/" + name, FS.readFile(kShipped + "/" + name));
       }
     });
@@ -121,7 +123,9 @@ EchoMaze.files = (function () {
       return [];
     }).then(function (stored) {
       if (!mayRun()) return;
-      fillFolder(stored);
+      const replay = EchoMaze.recordings !== undefined &&
+        EchoMaze.recordings.prepare(FS, database, stored);
+      fillFolder(replay ? [] : stored, replay);
       notify();
       module.removeRunDependency("player files");
     });

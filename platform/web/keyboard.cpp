@@ -2,11 +2,14 @@
 // position whatever the layout, turned into a set-1 key by keys.js) become
 // the set-1 byte stream, which goes to the installed keyboard handler at the
 // program's wait points, or, with no handler, into the BIOS key buffer that
-// MachineReadKey reads.
+// MachineReadKey reads. While recording every byte is noted on its way to
+// the handler; in a replay the recorded bytes go to it instead, and the
+// keys pressed meanwhile are the replay's controls.
 #include <emscripten.h>
 
 #include "machine/machine.h"
 #include "platform/common/key_stream.h"
+#include "platform/common/seam_tape.h"
 #include "platform/web/web_machine.h"
 
 namespace {
@@ -14,6 +17,7 @@ namespace {
 // A key's number: its set-1 code, plus 80h for the grey keys (E0h prefix).
 constexpr int kKeyNumbers = 256;
 bool held[kKeyNumbers] = {};
+KeyboardInterrupt programHandler = nullptr;
 
 constexpr int kLeftShift = 0x2A, kRightShift = 0x36, kLeftCtrl = 0x1D, kRightCtrl = 0x9D;
 
@@ -27,6 +31,11 @@ void QueueKey(int number, bool press) {
   KeyStreamQueue(KeyEventBytes(KeyOf(number), press, shift, ctrl));
 }
 
+void NoteAndHand(uint8_t byte) {
+  TapeKeyByte(byte);
+  programHandler(byte);
+}
+
 }  // namespace
 
 extern "C" {
@@ -35,6 +44,10 @@ extern "C" {
 // again, as the keyboard's own repeat sends it).
 EMSCRIPTEN_KEEPALIVE void WebKeyDown(int number) {
   if (number <= 0 || number >= kKeyNumbers) return;
+  if (TapeReplaying()) {
+    ReplayKey(number);
+    return;
+  }
   held[number] = true;
   QueueKey(number, true);
 }
@@ -58,15 +71,22 @@ EMSCRIPTEN_KEEPALIVE void WebReleaseAllKeys() {
 
 }  // extern "C"
 
-void MachineSetKeyboardHandler(KeyboardInterrupt handler) { KeyStreamSetHandler(handler); }
+void MachineSetKeyboardHandler(KeyboardInterrupt handler) {
+  programHandler = handler;
+  TapeSetHandler(handler);
+  KeyStreamSetHandler(handler != nullptr && TapeRecording() ? NoteAndHand : handler);
+}
 
 uint16_t MachineReadKey() {
+  if (TapeReplaying()) return ReplayReadKey();
+  TapeWaitStarts();
   for (;;) {
     KeyStreamDeliverAll();
     uint16_t word;
     if (KeyStreamTakeBiosWord(word)) {
-      SetMachineMs(NowMs());
-      return word;
+      const double now = NowMs();
+      SetMachineMs(now);
+      return TapeReadKey(word, RefreshAt(now));
     }
     AtWaitPoint();
     // The text screen is shown at every refresh while the key read waits.

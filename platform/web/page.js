@@ -1,6 +1,7 @@
 // The page around the program: starts it (the game, or setup for the page
 // whose body says data-program="setup"), the fullscreen button, the player's
-// files to download and, on the game's page, maps and VESK.CFG to upload;
+// files to download and, on the game's page, maps and VESK.CFG to upload,
+// the Record switch, the recordings to download and a recording to play;
 // the picture's label for screen readers, the status line (announced), the
 // touch controls, one page playing at a time (tabs.js) and the service
 // worker that keeps the site for offline play.
@@ -13,6 +14,9 @@ window.EchoMaze = window.EchoMaze || {};
   let exitCode = null;
   let failure = "";  // why the program stopped, when it said
   let level = 0;     // the level the game's picture shows, 0 for the title
+  const recordings = EchoMaze.recordings === undefined ? null : EchoMaze.recordings;
+  let replayResult = "";   // a replay's result line, at its end
+  let pausedAt = null;     // the refresh a paused replay stands at
 
   function say(text, isError) {
     status.textContent = text;
@@ -26,6 +30,9 @@ window.EchoMaze = window.EchoMaze || {};
     if (tabs === "gone") return "stopped, the game went to another tab";
     if (tabs === "starting") return "starting";
     if (program === "setup") return exitCode === null ? "setup's screen" : "setup's last screen";
+    if (recordings !== null && recordings.replaying() !== null) {
+      return "the replay of " + recordings.replaying() + (pausedAt === null ? "" : ", paused");
+    }
     if (EchoMaze.screen.inText()) {
       if (exitCode === null) return "a text screen";
       return EchoMaze.screen.textLines()[0] === "Echo Maze" ? "the statistics" : "an error message";
@@ -44,8 +51,11 @@ window.EchoMaze = window.EchoMaze || {};
     ended: function (code) {
       exitCode = code;
       EchoMaze.keys.connect(null);
-      say((failure === "" ? "" : failure + (/[.!?]$/.test(failure) ? " " : ". ")) +
-          (program === "setup" ? "Setup has ended" : "The game has ended") +
+      const replay = recordings !== null ? recordings.replaying() : null;
+      say((replay === null ? "" : "The replay of " + replay + ": " + replayResult + ". ") +
+          (failure === "" ? "" : failure + (/[.!?]$/.test(failure) ? " " : ". ")) +
+          (program === "setup" ? "Setup has ended" : replay !== null ? "The replay has ended"
+                                                                      : "The game has ended") +
           (code === 0 ? "." : " (exit code " + code + ").") + " Press Enter" +
           (EchoMaze.touch.shown() ? " or tap the picture" : "") + " to start again.",
           code !== 0);
@@ -61,6 +71,15 @@ window.EchoMaze = window.EchoMaze || {};
       failure = message;
       say(message, true);
     },
+    // A replay stands still at this refresh, or goes on (-1).
+    replayPaused: function (refresh) {
+      pausedAt = refresh < 0 ? null : refresh;
+      say(pausedAt === null ? replayControls() : "The replay of " + recordings.replaying() +
+          " is paused at refresh " + pausedAt + ": Space goes on, Esc ends it.", false);
+      describe();
+    },
+    pausedAt: function () { return pausedAt; },
+    replayResult: function (line) { replayResult = line; },
     keyAfterEnd: function (event) {
       if (exitCode === null) return false;
       if (event.code === "Enter" && !event.repeat) location.reload();
@@ -79,7 +98,18 @@ window.EchoMaze = window.EchoMaze || {};
     backToGame();
   });
 
-  // ---- the player's files ----
+  // ---- the player's files and recordings, to download ----
+  function download(name, bytes) {
+    const blob = new Blob([bytes], { type: "application/octet-stream" });
+    const url = URL.createObjectURL(blob);
+    const save = document.createElement("a");
+    save.href = url;
+    save.download = name;
+    document.body.appendChild(save);
+    save.click();
+    save.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+  }
   const list = document.getElementById("file-list");
   function showFiles() {
     list.textContent = "";
@@ -90,15 +120,7 @@ window.EchoMaze = window.EchoMaze || {};
       link.href = "#";
       link.addEventListener("click", function (event) {
         event.preventDefault();
-        const blob = new Blob([EchoMaze.files.readFile(name)], { type: "application/octet-stream" });
-        const url = URL.createObjectURL(blob);
-        const save = document.createElement("a");
-        save.href = url;
-        save.download = name;
-        document.body.appendChild(save);
-        save.click();
-        save.remove();
-        setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+        download(name, EchoMaze.files.readFile(name));
         backToGame();
       });
       item.appendChild(link);
@@ -107,10 +129,81 @@ window.EchoMaze = window.EchoMaze || {};
   }
   EchoMaze.files.onChange(showFiles);
 
+  function replayControls() {
+    return "Playing the recording " + recordings.replaying() + ": Space pauses, Esc ends it.";
+  }
+
+  // ---- recorded play ----
+  const recordSwitch = document.getElementById("record");
+  const recordingList = document.getElementById("recording-list");
+  function showRecordings() {
+    recordingList.textContent = "";
+    recordings.list().forEach(function (recording) {
+      const item = document.createElement("li");
+      const link = document.createElement("a");
+      link.textContent = recording.name;
+      link.href = "#";
+      link.addEventListener("click", function (event) {
+        event.preventDefault();
+        download(recording.name, recording.bytes);
+        backToGame();
+      });
+      item.appendChild(link);
+      recordingList.appendChild(item);
+    });
+  }
+  if (recordings !== null) {
+    recordings.onChange(showRecordings);
+    recordSwitch.checked = recordings.switchOn();
+    recordSwitch.addEventListener("change", function () {
+      recordings.setSwitch(recordSwitch.checked);
+      // A game being recorded is kept or not by the switch at its end.
+      const thisGame = recordings.recordingThis();
+      if (recordSwitch.checked) {
+        say(thisGame ? "Record is on: this game is kept in Your recordings when it ends."
+                     : "Record is on: games are kept in Your recordings from the next start.", false);
+      } else {
+        say("Record is off: " + (thisGame ? "this game and the next ones are" : "games are") +
+            " not kept.", false);
+      }
+    });
+  }
+
   const upload = document.getElementById("upload");
   // No file of the game comes near this; a bigger one is not read at all.
   const kLargestUpload = 1 << 20;
+  // The largest recording a reader takes (recording_format.h).
+  const kLargestRecording = 256 << 20;
+  const isRecording = function (file) { return /\.emrec$/i.test(file.name); };
+
+  // The program's check of an uploaded recording, as a replay's start
+  // checks the file: the message is the desktop's for the same file.
+  function checkRecording(file) {
+    if (file.size > kLargestRecording) {
+      return Promise.resolve({ ok: false, text: file.name + ": too large for a recording" });
+    }
+    return file.arrayBuffer().then(function (buffer) {
+      const bytes = new Uint8Array(buffer);
+      const messageBytes = 512;
+      const dataPointer = Module._malloc(bytes.length > 0 ? bytes.length : 1);
+      const messagePointer = Module._malloc(messageBytes);
+      Module.HEAPU8.set(bytes, dataPointer);
+      const good = Module._WebCheckRecording(dataPointer, bytes.length, messagePointer, messageBytes);
+      const message = Module.UTF8ToString(messagePointer);
+      Module._free(dataPointer);
+      Module._free(messagePointer);
+      return good ? { ok: true, name: file.name, recording: bytes,
+                      text: "Playing the recording " + file.name + "." }
+                  : { ok: false, text: file.name + ": " + message };
+    });
+  }
+
   function uploadOne(file) {
+    if (isRecording(file)) return checkRecording(file);
+    if (recordings !== null && recordings.replaying() !== null) {
+      return Promise.resolve({ ok: false, text: file.name + " refused: the page is playing a " +
+                               "recording; press Enter when it has ended, then upload it." });
+    }
     if (file.size > kLargestUpload) {
       return Promise.resolve({ ok: false, text: file.name + " refused: " + file.size +
                                " bytes is more than the page takes (1 MiB)." });
@@ -138,16 +231,24 @@ window.EchoMaze = window.EchoMaze || {};
   }
   if (upload !== null) {
     upload.addEventListener("change", function () {
-      const chosen = Array.prototype.slice.call(upload.files);
+      // The game's files first; a good recording then plays from a new start.
+      const chosen = Array.prototype.slice.call(upload.files).sort(function (a, b) {
+        return Number(isRecording(a)) - Number(isRecording(b));
+      });
       upload.value = "";
       chosen.reduce(function (done, file) {
         return done.then(function (said) {
           return uploadOne(file).then(function (result) { return said.concat([result]); });
         });
       }, Promise.resolve([])).then(function (results) {
+        const replay = results.filter(function (r) { return r.recording !== undefined; }).pop();
         say(results.map(function (r) { return r.text; }).join(" "),
             results.some(function (r) { return !r.ok; }));
         backToGame();
+        if (replay === undefined) return;
+        recordings.choose(replay.name, replay.recording).catch(function (error) {
+          say("The recording cannot be played here: " + error.message + ".", true);
+        });
       });
     });
   }
@@ -185,6 +286,7 @@ window.EchoMaze = window.EchoMaze || {};
         WebReleaseAllKeys: Module._WebReleaseAllKeys,
       });
       if (upload !== null && EchoMaze.tabs.playing()) upload.disabled = false;
+      if (recordings !== null && recordings.replaying() !== null) say(replayControls(), false);
     },
     onAbort: function (what) { say("The program stopped: " + what, true); },
   };

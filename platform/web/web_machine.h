@@ -3,7 +3,10 @@
 // machine/machine.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/common/recording_format.h"
 
 // ---- library.js: the page's side ----
 extern "C" {
@@ -25,7 +28,27 @@ void web_files_check();
 void web_picture_level(int level);
 void web_program_end(int exitCode);
 void web_report_failure(const char* message);
+// Recorded play (recordings.js): what this start of the game does, kRecordingMode*.
+int web_recording_mode();
+// The recording of the game that has just ended, for the browser's storage.
+void web_recording_keep(const uint8_t* bytes, size_t size);
+// A replay stands still at this refresh (paused), or goes on (refresh -1).
+void web_replay_paused(double refresh);
+// The replay's result line at its end.
+void web_replay_result(const char* line);
+// The codec of the recordings (recording_codec.cpp): the page's zlib, CRC-32
+// and SHA-256 packages.
+int web_deflate(const uint8_t* data, size_t size, int level);
+void web_codec_take(uint8_t* into);
+int web_inflate(const uint8_t* data, size_t size, uint8_t* into, size_t expected);
+uint32_t web_crc32(const uint8_t* data, size_t size);
+void web_sha256(const uint8_t* data, size_t size, uint8_t* digest);
 }
+
+// What web_recording_mode() says.
+constexpr int kRecordingModeOff = 0, kRecordingModeRecord = 1, kRecordingModeReplay = 2;
+// Where the page puts the recording to replay, outside the player's folder.
+constexpr char kReplayPath[] = "/replay.emrec";
 
 // A colour 0x00RRGGBB as the canvas's bytes in memory: red first, alpha
 // opaque.
@@ -33,8 +56,19 @@ constexpr uint32_t CanvasPixel(uint32_t rgb) {
   return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
+// ---- program.cpp ----
+// The game's page sets these before main() (game_recording.cpp): the
+// recording or the replay starts when the machine starts, and ends first
+// in the program's end, which then ends with the exit code it returns.
+extern void (*gameStarts)();
+extern int (*gameEnds)(int exitCode);
+
 // ---- clock.cpp ----
 double NowMs();
+void ClockStart();
+// The refresh, 60 a second from the machine's start, at this time of the
+// page's clock: what the recording's events are stamped with.
+uint64_t RefreshAt(double ms);
 // The machine's own time, which stamps the speaker: the moment the program's
 // last wait ended (a retrace wait ends exactly at its refresh).
 double MachineMs();
@@ -61,6 +95,15 @@ bool TextChangesWithTime();
 
 // ---- speaker.cpp ----
 void SpeakerSilence();
+
+// ---- replay.cpp ----
+// A replayed wait: paced to the recording's own 60 Hz, the recorded keys
+// then handed to the program.
+void ReplayWait(SeamEvent kind);
+uint16_t ReplayReadKey();
+// A key the person watching a replay pressed (its number, as keys.js gives
+// it): Esc ends the replay, Space pauses and resumes it.
+void ReplayKey(int number);
 
 // ---- waits.cpp ----
 // The chores of every wait point: the picture when a refresh came due, the

@@ -7,6 +7,12 @@ Usage: make_recordings.py --game PATH --data DIR [NAME...]
 
 A change of the game's logic that changes how these games go makes their
 validation fail; when the change is meant, make them again with this script.
+
+page_short.emrec is a game played in the web page instead (Debian's
+chromium, headless, real key events: Space, Right held, F6, Down, F9, Esc on
+the shipped maps), downloaded from the page's list of recordings; it is made
+again by tests/web/make_page_recording.mjs (after scripts/web.sh build and
+scripts/web.sh test-deps).
 """
 import argparse
 import os

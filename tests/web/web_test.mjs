@@ -6,14 +6,18 @@
 // Text screens are compared with tests/text_window/text_picture.py's drawing
 // of the same lines (or of setup-sim's screens) from the console fonts.
 //
+// Recordings made in the page are validated by the desktop's game and
+// game-sim; recordings made there (the kept ones) play in the page.
+//
 // Usage: node web_test.mjs --site DIR --modules DIR --server FILE
-//                          --game-sim PATH --setup-sim PATH --data DIR CASE
+//                          --game-sim PATH --setup-sim PATH --data DIR
+//                          --recordings DIR [--game PATH] CASE
 // Exits 77 (skipped) when chromium or the test's node modules are missing.
 import { spawnSync } from "node:child_process";
-import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync,
          writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { errorsOf, kChromium, openPage, requireFrom, startBrowser, startServer } from "./browser.mjs";
@@ -23,9 +27,10 @@ const kSkipped = 77;
 // --list alone prints the cases, one a line, for CMake.
 const kListing = process.argv.length === 3 && process.argv[2] === "--list";
 
-function option(name) {
+function option(name, optional = false) {
   if (kListing) return "";
   const at = process.argv.indexOf(name);
+  if (at < 0 && optional) return "";
   if (at < 0 || at + 1 >= process.argv.length) throw new Error(`missing ${name}`);
   return process.argv[at + 1];
 }
@@ -33,7 +38,7 @@ function option(name) {
 const args = {
   site: option("--site"), modules: option("--modules"), server: option("--server"),
   gameSim: option("--game-sim"), setupSim: option("--setup-sim"), data: option("--data"),
-  cmake: option("--cmake"),
+  cmake: option("--cmake"), recordings: option("--recordings"), game: option("--game", true),
   name: process.argv[process.argv.length - 1],
 };
 
@@ -490,6 +495,84 @@ function layoutOf(page) {
 
 function overlaps(a, b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+
+// ---- recorded play --------------------------------------------------------------------
+
+// The page's recordings as its list offers them for download: clicked, and
+// saved by the browser into a folder of the test's.
+async function downloadRecording(page, name) {
+  const folder = mkdtempSync(join(work, "download-"));
+  const session = await browser.browser.target().createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  await page.evaluate(() => { document.getElementById("recordings").open = true; });
+  const links = await page.$$("#recording-list a");
+  let clicked = false;
+  for (const link of links) {
+    if (await link.evaluate((a) => a.textContent) === name) {
+      await link.click();
+      clicked = true;
+    }
+  }
+  check(clicked, `the page lists no ${name} among its recordings`);
+  const path = join(folder, name);
+  const end = Date.now() + 10000;
+  while (!existsSync(path) && Date.now() < end) await sleep(100);
+  check(existsSync(path), `${name} was never downloaded`);
+  await session.detach();
+  return readFileSync(path);
+}
+
+const recordingNames = (page) => page.evaluate(() =>
+  Array.from(document.querySelectorAll("#recording-list a"), (a) => a.textContent));
+
+// The recordings in the browser's storage, by their own names.
+async function storedRecordings(page) {
+  const records = await storedRecords(page);
+  return Object.fromEntries(Object.entries(records).filter(([name]) => name.startsWith("recordings/"))
+    .map(([name, bytes]) => [name.slice("recordings/".length), bytes]));
+}
+
+// A short game from the title: Space, Right held, Down, F6, Esc.
+async function playShortGame(page) {
+  await waitStill(page, "the title");
+  await tap(page, "Space");
+  await page.keyboard.down("ArrowRight");
+  await sleep(800);
+  await page.keyboard.up("ArrowRight");
+  await tap(page, "ArrowDown", 300);
+  await tap(page, "F6");
+  await sleep(300);
+  await tap(page, "Escape");
+  const end = await waitEnd(page, 10000);
+  check(end.code === 0, `the game ended with ${end.code}`);
+  await waitFor(page, () => !EchoMaze.files.busy(), 10000, "the files were never stored");
+}
+
+// A recording uploaded: a good one starts the page again to play it.
+async function uploadRecording(opened, path) {
+  const page = opened.page;
+  await waitFor(page, () => !document.getElementById("upload").disabled, 10000,
+                "the upload stayed disabled");
+  const input = await page.$("#upload");
+  await Promise.all([page.waitForNavigation({ waitUntil: "load", timeout: 15000 }), input.uploadFile(path)]);
+  await waitFor(page, () => window.Module && Module.calledRun === true, 20000,
+                "the program never started for the replay");
+  check(await page.evaluate(() => EchoMaze.recordings.replaying()) === basename(path),
+        `the page does not replay ${basename(path)}`);
+}
+
+// What a program says of a recording with --validate, run where the art is.
+function validate(command, path) {
+  const result = spawnSync(command[0], [...command.slice(1), `--validate=${path}`],
+                           { encoding: "utf8", cwd: args.data, env: { ...process.env, DISPLAY: "" } });
+  return { status: result.status, stdout: result.stdout, stderr: result.stderr };
+}
+
+function checkpointsLine(text) {
+  const line = text.split("\n").find((l) => l.startsWith("checkpoints: "));
+  return line === undefined ? "" : line;
 }
 
 // ---- cases -----------------------------------------------------------------------------
@@ -1236,6 +1319,201 @@ const cases = {
     const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
     check(manifest.start_url === "index.html" && manifest.icons.some((i) => i.sizes === "256x256"),
           "the manifest has no start URL or no large icon");
+  },
+
+  // A game played in the page with real key events is recorded: its
+  // recording is offered for download as last.emrec (the one before as
+  // previous.emrec), kept in the browser's storage apart from the player's
+  // files, and it is a normal recording that the desktop's game and
+  // game-sim validate and replay checkpoint for checkpoint. With the Record
+  // switch off (remembered across a reload) no game is kept.
+  async record_in_page() {
+    const opened = await open();
+    const page = opened.page;
+    check(await page.evaluate(() => document.getElementById("record").checked), "Record is off by default");
+    await playShortGame(page);
+    await waitFor(page, () => EchoMaze.recordings.list().length === 1, 10000, "the game left no recording");
+    check(JSON.stringify(await recordingNames(page)) === JSON.stringify(["last.emrec"]),
+          `the page lists ${await recordingNames(page)}`);
+    const first = await downloadRecording(page, "last.emrec");
+    check(first.subarray(0, 8).equals(Buffer.from([0x45, 0x4D, 0x52, 0x43, 0x0D, 0x0A, 0x1A, 0x0A])),
+          "the download is not a recording");
+    const path = join(work, "page.emrec");
+    writeFileSync(path, first);
+    const sim = validate([args.gameSim, "--dir", args.data], path);
+    check(sim.status === 0 && /^recorded on: web by Echo Maze /m.test(sim.stdout) &&
+          /^checkpoints: all \d+ matched$/m.test(sim.stdout),
+          `game-sim --validate: exit ${sim.status}\n${sim.stdout}${sim.stderr}`);
+    const replayed = spawnSync(args.gameSim, ["--dir", args.data, "--replay", path], { encoding: "utf8" });
+    check(replayed.status === 0, `game-sim --replay: exit ${replayed.status}\n${replayed.stderr}`);
+    if (args.game !== "") {
+      const desktop = validate([args.game], path);
+      check(desktop.status === 0 && checkpointsLine(desktop.stdout) === checkpointsLine(sim.stdout),
+            `the desktop's --validate: exit ${desktop.status}\n${desktop.stdout}${desktop.stderr}`);
+    }
+    // The storage: the recording under a name of its own, the player's
+    // SAVEGAME.SAV from F6 as a file of the folder.
+    const stored = await storedRecords(page);
+    check(Object.keys(stored).sort().join(" ") === "SAVEGAME.SAV recordings/last.emrec",
+          `the storage holds ${Object.keys(stored).sort().join(" ")}`);
+    check(sameBytes(stored["recordings/last.emrec"], first), "the stored recording is not the one offered");
+    check(!(await page.evaluate(() => EchoMaze.files.playerFiles().some((n) => /emrec/.test(n)))),
+          "a recording is among the player's files");
+
+    // A second game: the first becomes previous.emrec.
+    await reload(opened);
+    await playShortGame(page);
+    await waitFor(page, () => EchoMaze.recordings.list().length === 2, 10000, "the second game left no recording");
+    check(JSON.stringify(await recordingNames(page)) === JSON.stringify(["last.emrec", "previous.emrec"]),
+          `the page lists ${await recordingNames(page)}`);
+    const kept = await storedRecordings(page);
+    check(sameBytes(kept["previous.emrec"], first) && !sameBytes(kept["last.emrec"], first),
+          "previous.emrec is not the first game");
+    const second = kept["last.emrec"];
+
+    // Record off: the next game is not kept, and the switch stays off.
+    await page.click("#record");
+    check(/Record is off/.test(await page.evaluate(() => document.getElementById("status").textContent)),
+          "the switch said nothing");
+    await reload(opened);
+    check(!(await page.evaluate(() => document.getElementById("record").checked)),
+          "Record is on again after a reload");
+    await playShortGame(page);
+    await sleep(500);
+    const after = await storedRecordings(page);
+    check(sameBytes(after["last.emrec"], second) && sameBytes(after["previous.emrec"], first),
+          "a game played with Record off was kept");
+  },
+
+  // The kept recordings (the desktop's games, and one made in the page) play
+  // in the page to their ends, every checkpoint matching, as game-sim
+  // validates them; the player's stored files are neither read nor changed
+  // by a replay, though the recorded game wrote SAVEGAME.SAV. Paused with
+  // Space, the page shows game-sim's replay picture of the same refresh.
+  async replay_kept() {
+    const opened = await open();
+    const page = opened.page;
+    const own = await uploadFiles(page, fixtureFiles("own", { "map1.map": corridorMap(3, 50) }));
+    check(!own.error, `the upload said: ${own.text}`);
+    const before = await storedRecords(page);
+    const names = readdirSync(args.recordings).filter((n) => n.endsWith(".emrec")).sort();
+    check(names.length > 0, `no recordings in ${args.recordings}`);
+    for (const name of names) {
+      const path = join(args.recordings, name);
+      const sim = validate([args.gameSim, "--dir", args.data], path);
+      check(sim.status === 0, `game-sim --validate ${name}: exit ${sim.status}`);
+      await uploadRecording(opened, path);
+      const pauses = [];
+      if (name === "three_levels.emrec") {
+        // A few moments of the game, each paused and compared.
+        for (const at of [2500, 4500, 7000]) {
+          await sleep(at - (pauses.length === 0 ? 0 : pauses[pauses.length - 1].at));
+          await tap(page, "Space", 50);
+          await waitFor(page, () => EchoMaze.page.pausedAt() !== null, 5000, "Space did not pause the replay");
+          const refresh = await page.evaluate(() => EchoMaze.page.pausedAt());
+          check(/paused at refresh \d+/.test(await page.evaluate(() => document.getElementById("status").textContent)),
+                "the page does not say where the replay stands");
+          const shot = await waitStill(page, `the replay paused at refresh ${refresh}`);
+          pauses.push({ at, refresh, shot });
+          await tap(page, "Space", 50);
+          await waitFor(page, () => EchoMaze.page.pausedAt() === null, 5000, "Space did not resume the replay");
+        }
+        const pictures = pauses.map((p) => `${p.refresh}:${join(work, `replay-${p.refresh}.png`)}`);
+        const replay = spawnSync(args.gameSim, ["--dir", args.data, "--replay", path,
+                                                ...pictures.flatMap((p) => ["--picture", p])],
+                                 { encoding: "utf8" });
+        check(replay.status === 0, `game-sim --replay: exit ${replay.status}\n${replay.stderr}`);
+        for (const pause of pauses) {
+          samePicture(pause.shot, readPng(join(work, `replay-${pause.refresh}.png`)),
+                      `${name} paused at refresh ${pause.refresh}`);
+        }
+      }
+      const end = await waitEnd(page, 60000);
+      const status = await page.evaluate(() => document.getElementById("status").textContent);
+      check(end.code === 0 && status.includes(`The replay of ${name}: ${checkpointsLine(sim.stdout)}.`),
+            `${name}: exit ${end.code}, the page said: ${status}; game-sim: ${checkpointsLine(sim.stdout)}`);
+      checkStatistics(end.lines, `the end of ${name}`);
+      const after = await storedRecords(page);
+      check(Object.keys(after).sort().join(" ") === Object.keys(before).sort().join(" ") &&
+            Object.entries(before).every(([n, bytes]) => sameBytes(after[n], bytes)),
+            `after ${name} the storage holds ${Object.keys(after).sort().join(" ")}`);
+      // Enter after the end: the game again, on the player's own files.
+      await Promise.all([page.waitForNavigation({ waitUntil: "load" }), tap(page, "Enter")]);
+      await waitFor(page, () => window.Module && Module.calledRun === true, 20000, "the game never started again");
+      check(await page.evaluate(() => EchoMaze.recordings.replaying()) === null, "the replay started again");
+      check(sameBytes(await storedFile(page, "map1.map"), corridorMap(3, 50)), "the player's map1.map is gone");
+    }
+  },
+
+  // A replay's controls: Space pauses (the picture stands still at the
+  // refresh the page names) and goes on, Esc ends it there; the game's
+  // files are not taken meanwhile, and nothing is stored.
+  async replay_controls() {
+    const opened = await open();
+    const page = opened.page;
+    await uploadRecording(opened, join(args.recordings, "three_levels.emrec"));
+    check(/Space pauses, Esc ends it/.test(await page.evaluate(() => document.getElementById("status").textContent)),
+          "the page does not say how to control the replay");
+    await sleep(3000);
+    await tap(page, "Space", 50);
+    await waitFor(page, () => EchoMaze.page.pausedAt() !== null, 5000, "Space did not pause the replay");
+    const refresh = await page.evaluate(() => EchoMaze.page.pausedAt());
+    const still = await waitStill(page, "the paused replay");
+    await sleep(1000);
+    check(still.data.equals((await canvasPixels(page)).data), "the paused replay's picture moves");
+    await waitLabel(page, /^Echo Maze: the replay of three_levels\.emrec, paused$/, "the paused replay");
+    const refused = await uploadFiles(page, fixtureFiles("during-replay", { "map1.map": corridorMap(2, 9) }));
+    check(refused.error && /^map1\.map refused: the page is playing a recording/.test(refused.text),
+          `an upload during the replay said: ${refused.text}`);
+    await tap(page, "Space", 50);
+    await waitFor(page, () => EchoMaze.page.pausedAt() === null, 5000, "Space did not resume the replay");
+    let moved = false;
+    for (const end = Date.now() + 10000; !moved && Date.now() < end; await sleep(200)) {
+      moved = !still.data.equals((await canvasPixels(page)).data);
+    }
+    check(moved, "the replay did not go on");
+    await tap(page, "Escape");
+    const end = await waitEnd(page, 10000);
+    const status = await page.evaluate(() => document.getElementById("status").textContent);
+    const stopped = /The replay of three_levels\.emrec: stopped at refresh (\d+)\./.exec(status);
+    check(end.code === 0 && stopped !== null && Number(stopped[1]) > refresh,
+          `Esc ended the replay with ${end.code}: ${status}`);
+    check(Object.keys(await storedRecords(page)).length === 0, "the replay stored something");
+  },
+
+  // A damaged recording (one byte changed, cut short, not a recording at
+  // all) is refused with the desktop's own line for it, in the status line:
+  // nothing starts and nothing is stored.
+  async bad_recording() {
+    const opened = await open();
+    const page = opened.page;
+    const good = readFileSync(join(args.recordings, "three_levels.emrec"));
+    const changed = Buffer.from(good);
+    changed[changed.length >> 1] ^= 0x20;
+    const table = [
+      { name: "changed.emrec", bytes: changed, says: "damaged: its checksum does not match" },
+      { name: "short.emrec", bytes: good.subarray(0, good.length >> 1),
+        says: `cut short: ${good.length >> 1} of ${good.length} bytes` },
+      { name: "notes.emrec", bytes: Buffer.from("Echo Maze notes\n"), says: "not an Echo Maze recording" },
+    ];
+    await waitStill(page, "the title");
+    for (const bad of table) {
+      const [path] = fixtureFiles(`bad-${bad.name}`, { [bad.name]: bad.bytes });
+      if (args.game !== "") {
+        const desktop = validate([args.game], path);
+        check(desktop.status === 65 && desktop.stderr.trim() === `echo-maze: ${path}: ${bad.says}`,
+              `the desktop's game said of ${bad.name}: exit ${desktop.status}, ${desktop.stderr}`);
+      }
+      const said = await uploadFiles(page, [path]);
+      check(said.error && said.text === `${bad.name}: ${bad.says}`, `${bad.name}: the page said ${said.text}`);
+      check(await page.evaluate(() => EchoMaze.recordings.replaying() === null && EchoMaze.page.exitCode() === null),
+            `${bad.name} started something`);
+      const records = Object.keys(await storedRecords(page));
+      check(records.length === 0, `${bad.name} left ${records.join(" ")} in the storage`);
+    }
+    // The game on the page is still the one that was there: it plays.
+    await tap(page, "Space");
+    await waitLabel(page, /^Echo Maze: level 1$/, "play after the refused recordings");
   },
 
   // Bad uploads are refused with the game's own error and keep the old file.
