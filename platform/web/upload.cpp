@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/machine.h"
 #include "shared/config.h"
 #include "shared/files.h"
 #include "shared/map_layout.h"
