@@ -6,9 +6,10 @@
 //          choice of lookup and the conversion of the changed rows through
 //          the DAC into 32-bit pixels, which also keeps those rows as shown
 // FrameWork reports work / floor as "<path>_ratio" for every path this
-// processor has (avx512: the vector lookup; avx2: the AVX2 lookup, as on a
-// processor without AVX-512; table: the table choice, as on one with
-// neither), the paths taken in turn in the same loop, for tile art and for
+// processor has (avx512: the vector lookup; avx2: the AVX2 lookups, as on a
+// processor without AVX-512; avx2_plain: that level with the pair table
+// written 64 bits at a time, as it was before; table: the table choice, as
+// on one with neither), the paths taken in turn in the same loop, for tile art and for
 // art of many colours. ConvertArt times every lookup on the same frame in the
 // same loop; Convert2xInto1280x960 times every 2x lookup against a naive
 // per-pixel one. bench/display-ratios.sh runs this several times and prints

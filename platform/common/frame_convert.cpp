@@ -238,8 +238,7 @@ bool LookupAvailable(Lookup lookup) {
     case Lookup::kVector:
       return ProcessorVectorLevel() >= VectorLevel::kAvx512;
     case Lookup::kAvx2:
-    case Lookup::kAvx2Pairs:
-      return ProcessorVectorLevel() >= VectorLevel::kAvx2;
+    case Lookup::kAvx2Pairs: return ProcessorVectorLevel() >= VectorLevel::kAvx2;
     case Lookup::kSingle:
     case Lookup::kPairs:
       break;

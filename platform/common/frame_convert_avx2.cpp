@@ -117,7 +117,7 @@ AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, 
 bool Avx2LookupAvailable() { return false; }
 
 // Never chosen where the processor lacks the AVX2 lookup.
-void ConvertRowsAvx2(const uint8_t*, int, int, int, const ColourTable&, bool, int, uint8_t*,
-                     size_t, uint8_t*) {}
+void ConvertRowsAvx2(const uint8_t*, int, int, int, const ColourTable&, bool, int, uint8_t*, size_t,
+                     uint8_t*) {}
 
 #endif

@@ -20,5 +20,5 @@ bool Avx2LookupAvailable();
 // through the pair table at 1x where pairs is set; keep, when not null, gets
 // those rows of the frame too.
 void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, int lastRow,
-                     const ColourTable& table, bool pairs, int scale, uint8_t* origin,
-                     size_t pitch, uint8_t* keep);
+                     const ColourTable& table, bool pairs, int scale, uint8_t* origin, size_t pitch,
+                     uint8_t* keep);

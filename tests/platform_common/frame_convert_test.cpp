@@ -184,15 +184,13 @@ TEST(FrameConvert, TheBandAsOneLongLineGivesThePlainTablesPixels) {
     Tables tables(static_cast<uint32_t>(c.width));
     auto frame = RandomFrame(c.width, c.height, static_cast<uint32_t>(c.width * 7 + c.height));
     for (const Lookup lookup : kLookups) {
-      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " rows " << c.firstRow
-                                      << "-" << c.lastRow << " lookup "
-                                      << static_cast<int>(lookup));
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " rows " << c.firstRow << "-"
+                                      << c.lastRow << " lookup " << static_cast<int>(lookup));
       std::vector<uint32_t> output(frame.size(), kUntouched);
       std::vector<uint8_t> keep(frame.size(), 0xA5);
       ConvertRows(frame.data(), c.width, c.height, c.firstRow, c.lastRow, *tables.table, lookup,
-                  {0, 0, c.width, c.height, 1}, nullptr,
-                  reinterpret_cast<uint8_t*>(output.data()), static_cast<size_t>(c.width) * 4,
-                  keep.data());
+                  {0, 0, c.width, c.height, 1}, nullptr, reinterpret_cast<uint8_t*>(output.data()),
+                  static_cast<size_t>(c.width) * 4, keep.data());
       int wrong = 0;
       for (size_t i = 0; i < frame.size(); ++i) {
         const int row = static_cast<int>(i / static_cast<size_t>(c.width));
