@@ -73,6 +73,7 @@ AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, 
     uint8_t* out = origin + static_cast<size_t>(row) * static_cast<size_t>(scale) * pitch;
     auto* target = reinterpret_cast<uint32_t*>(out);
     int64_t i = 0;
+    int64_t keptAlready = 0;  // the row's bytes the lookup kept itself
     if (scale == 1 && pairs) {
       // The eight indices read once, for the lookup and the picture as shown.
       for (; i + 8 <= length; i += 8) {
@@ -82,14 +83,9 @@ AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, 
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
                             LookUpFourPairs(indices, table.pairs));
       }
+      keptAlready = i;
       for (; i < length; ++i) target[i] = table.single[source[i]];
-      if (kept != nullptr) {
-        const int64_t done = length / 8 * 8;
-        std::memcpy(kept + done, source + done, static_cast<size_t>(length - done));
-      }
-      continue;
-    }
-    if (scale == 1) {
+    } else if (scale == 1) {
       for (; i + 8 <= length; i += 8) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
                             LookUpEight(source + i, colours));
@@ -108,7 +104,10 @@ AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, 
       }
     }
     // The rows were just read: copying them now costs little.
-    if (kept != nullptr) std::memcpy(kept, source, static_cast<size_t>(length));
+    if (kept != nullptr) {
+      std::memcpy(kept + keptAlready, source + keptAlready,
+                  static_cast<size_t>(length - keptAlready));
+    }
   }
 }
 
