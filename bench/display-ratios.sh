@@ -3,7 +3,8 @@
 # and art, the median of every ratio with its range (min-max) over the runs:
 # the whole frame against the floors on every path this processor has, side
 # by side (FrameWork: avx512 the vector lookup, avx2 as on a processor without
-# AVX-512, table as on one with neither; the paths take turns frame by frame
+# AVX-512, avx2_plain as that level chose before it read the pair table into
+# vectors, table as on one with neither; the paths take turns frame by frame
 # in the same loop), every lookup against the plain 256-entry table
 # (ConvertArt), and every 2x path against a naive per-pixel lookup
 # (Convert2xInto1280x960).

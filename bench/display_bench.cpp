@@ -6,9 +6,10 @@
 //          choice of lookup and the conversion of the changed rows through
 //          the DAC into 32-bit pixels, which also keeps those rows as shown
 // FrameWork reports work / floor as "<path>_ratio" for every path this
-// processor has (avx512: the vector lookup; avx2: the AVX2 lookup, as on a
-// processor without AVX-512; table: the table choice, as on one with
-// neither), the paths taken in turn in the same loop, for tile art and for
+// processor has (avx512: the vector lookup; avx2: the AVX2 lookups, as on a
+// processor without AVX-512; avx2_plain: that level with the pair table
+// written 64 bits at a time, as it was before; table: the table choice, as
+// on one with neither), the paths taken in turn in the same loop, for tile art and for
 // art of many colours. ConvertArt times every lookup on the same frame in the
 // same loop; Convert2xInto1280x960 times every 2x lookup against a naive
 // per-pixel one. bench/display-ratios.sh runs this several times and prints
@@ -140,21 +141,37 @@ struct Convert {
   }
   // The display's refresh: the changed rows found, the lookup chosen for them,
   // converted and kept as shown.
-  void Refresh(VectorLevel level, const uint8_t* frame, uint8_t* shown, int width, int height) {
+  template <typename Choose>
+  void Refresh(Choose choose, const uint8_t* frame, uint8_t* shown, int width, int height) {
     int first, last;
     if (!FindChangedRows(frame, shown, width, height, first, last)) return;
-    Run(frame, width, height, first, last, ChooseLookup(level, frame, width, first, last), shown);
+    Run(frame, width, height, first, last, choose(frame, width, first, last), shown);
   }
 };
 
+// The AVX2 level as it chose before the pair table was read into vectors:
+// the plain table's vectors, or the pair table written 64 bits at a time.
+Lookup ChooseAvx2PlainOnly(const uint8_t* frame, int width, int first, int last) {
+  const Lookup lookup = ChooseLookup(VectorLevel::kAvx2, frame, width, first, last);
+  return lookup == Lookup::kAvx2Pairs ? Lookup::kPairs : lookup;
+}
+
 // The paths a display may take on this processor, widest first, and the
-// names their figures go by.
+// names their figures go by; "avx2_plain" is the AVX2 level's earlier
+// choice, kept for comparison.
 struct Path {
   VectorLevel level;
   const char* name;
+  bool plainAvx2;
+  Lookup Choose(const uint8_t* frame, int width, int first, int last) const {
+    return plainAvx2 ? ChooseAvx2PlainOnly(frame, width, first, last)
+                     : ChooseLookup(level, frame, width, first, last);
+  }
 };
-constexpr Path kPaths[] = {
-    {VectorLevel::kAvx512, "avx512"}, {VectorLevel::kAvx2, "avx2"}, {VectorLevel::kNone, "table"}};
+constexpr Path kPaths[] = {{VectorLevel::kAvx512, "avx512", false},
+                           {VectorLevel::kAvx2, "avx2", false},
+                           {VectorLevel::kAvx2, "avx2_plain", true},
+                           {VectorLevel::kNone, "table", false}};
 
 bool PathAvailable(const Path& path) { return path.level <= ProcessorVectorLevel(); }
 
@@ -230,7 +247,8 @@ void ConvertArt(benchmark::State& state) {
   Convert convert(width, height);
   const bool vector = LookupAvailable(Lookup::kVector);
   const bool avx2 = LookupAvailable(Lookup::kAvx2);
-  double plain = 0, pairs = 0, vectorSeconds = 0, avx2Seconds = 0, chosen = 0, tableChoice = 0;
+  double plain = 0, pairs = 0, vectorSeconds = 0, avx2Seconds = 0, avx2PairsSeconds = 0;
+  double chosen = 0, tableChoice = 0;
   const int last = height - 1;
   for (auto _ : state) {
     plain +=
@@ -243,6 +261,8 @@ void ConvertArt(benchmark::State& state) {
     if (avx2) {
       avx2Seconds +=
           TimeOnce([&] { convert.Run(frame, width, height, 0, last, Lookup::kAvx2, nullptr); });
+      avx2PairsSeconds += TimeOnce(
+          [&] { convert.Run(frame, width, height, 0, last, Lookup::kAvx2Pairs, nullptr); });
     }
     const double chosenNow = TimeOnce([&] {
       convert.Run(frame, width, height, 0, last, ChooseLookup(frame, width, 0, last), nullptr);
@@ -259,11 +279,13 @@ void ConvertArt(benchmark::State& state) {
   state.counters["pairs_us"] = pairs / n * 1e6;
   if (vector) state.counters["vector_us"] = vectorSeconds / n * 1e6;
   if (avx2) state.counters["avx2_us"] = avx2Seconds / n * 1e6;
+  if (avx2) state.counters["avx2_pairs_us"] = avx2PairsSeconds / n * 1e6;
   state.counters["chosen_us"] = chosen / n * 1e6;
   state.counters["table_choice_us"] = tableChoice / n * 1e6;
   state.counters["pairs_ratio"] = pairs / plain;
   if (vector) state.counters["vector_ratio"] = vectorSeconds / plain;
   if (avx2) state.counters["avx2_ratio"] = avx2Seconds / plain;
+  if (avx2) state.counters["avx2_pairs_ratio"] = avx2PairsSeconds / plain;
   state.counters["chosen_ratio"] = chosen / plain;
   state.counters["table_choice_ratio"] = tableChoice / plain;
   SetModeLabel(state, modeIndex, art);
@@ -301,11 +323,12 @@ void Convert2xInto1280x960(benchmark::State& state) {
     for (size_t p = 0; p < std::size(kPaths); ++p) {
       if (!PathAvailable(kPaths[p])) continue;
       const double now = TimeOnce([&] {
-        convert.Run(frame, 640, 480, 0, 479, ChooseLookup(kPaths[p].level, frame, 640, 0, 479),
-                    nullptr);
+        convert.Run(frame, 640, 480, 0, 479, kPaths[p].Choose(frame, 640, 0, 479), nullptr);
       });
       seconds[p] += now;
-      if (kPaths[p].level == UsableVectorLevel()) state.SetIterationTime(now);
+      if (kPaths[p].level == UsableVectorLevel() && !kPaths[p].plainAvx2) {
+        state.SetIterationTime(now);
+      }
     }
   }
   const double n = static_cast<double>(state.iterations());
@@ -356,10 +379,14 @@ void FrameWork(benchmark::State& state) {
       const double now = TimeOnce([&] {
         gameState.playerX = static_cast<int16_t>(1000 + (++step & 31));
         RenderFrame();
-        convert.Refresh(kPaths[p].level, screen.frameBuffer, shown[p], width, height);
+        convert.Refresh(
+            [&](const uint8_t* f, int w, int a, int b) { return kPaths[p].Choose(f, w, a, b); },
+            screen.frameBuffer, shown[p], width, height);
       });
       seconds[p] += now;
-      if (kPaths[p].level == UsableVectorLevel()) state.SetIterationTime(now);
+      if (kPaths[p].level == UsableVectorLevel() && !kPaths[p].plainAvx2) {
+        state.SetIterationTime(now);
+      }
     }
   }
   const double n = static_cast<double>(state.iterations());

@@ -238,7 +238,7 @@ bool LookupAvailable(Lookup lookup) {
     case Lookup::kVector:
       return ProcessorVectorLevel() >= VectorLevel::kAvx512;
     case Lookup::kAvx2:
-      return ProcessorVectorLevel() >= VectorLevel::kAvx2;
+    case Lookup::kAvx2Pairs: return ProcessorVectorLevel() >= VectorLevel::kAvx2;
     case Lookup::kSingle:
     case Lookup::kPairs:
       break;
@@ -256,9 +256,9 @@ Lookup ChooseLookup(VectorLevel level, const uint8_t* frame, int width, int firs
   if (level > ProcessorVectorLevel()) level = ProcessorVectorLevel();
   if (level == VectorLevel::kAvx512) return Lookup::kVector;
   const Lookup table = ChooseTableLookup(frame, width, firstRow, lastRow, SecondLevelCacheBytes());
-  // With AVX2 the plain table is read into wide vectors; the pair table,
-  // where it is chosen, stays the faster (AVX2 stores measured no gain on it).
-  return level == VectorLevel::kAvx2 && table == Lookup::kSingle ? Lookup::kAvx2 : table;
+  // With AVX2 either table is read into wide vectors.
+  if (level != VectorLevel::kAvx2) return table;
+  return table == Lookup::kPairs ? Lookup::kAvx2Pairs : Lookup::kAvx2;
 }
 
 Lookup ChooseTableLookup(const uint8_t* frame, int width, int firstRow, int lastRow,
@@ -330,10 +330,15 @@ void ConvertRows(const uint8_t* frame, int sourceWidth, int sourceHeight, int fi
   }
   if (layout.width <= 0) return;
   uint8_t* origin = output + static_cast<size_t>(layout.y) * pitch + size_t{4} * layout.x;
-  if ((lookup == Lookup::kVector || lookup == Lookup::kAvx2) &&
-      (layout.scale == 1 || layout.scale == 2)) {
-    auto* convert = lookup == Lookup::kVector ? ConvertRowsVector : ConvertRowsAvx2;
-    convert(frame, sourceWidth, firstRow, lastRow, table, layout.scale, origin, pitch, keep);
+  const bool wide = layout.scale == 1 || layout.scale == 2;
+  if (lookup == Lookup::kVector && wide) {
+    ConvertRowsVector(frame, sourceWidth, firstRow, lastRow, table, layout.scale, origin, pitch,
+                      keep);
+    return;
+  }
+  if ((lookup == Lookup::kAvx2 || lookup == Lookup::kAvx2Pairs) && wide) {
+    ConvertRowsAvx2(frame, sourceWidth, firstRow, lastRow, table, lookup == Lookup::kAvx2Pairs,
+                    layout.scale, origin, pitch, keep);
     return;
   }
   if (layout.scale > 0) {

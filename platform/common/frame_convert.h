@@ -36,10 +36,11 @@ void BuildLookupTables(ColourTable& table);
 
 // How the indices are looked up. kVector does 64 pixels at a time with the
 // planes in registers (AVX-512 VBMI) and costs the same for any picture;
-// kAvx2 is the plain table read into 256-bit vectors, eight pixels per store
-// (AVX2); the pair table beats the plain one only when the frame has few
+// kAvx2 and kAvx2Pairs are the plain table and the pair table read into
+// 256-bit vectors, eight pixels per store (AVX2; at 2x both use the doubled
+// table); the pair table beats the plain one only when the frame has few
 // distinct pairs.
-enum class Lookup : uint8_t { kSingle, kPairs, kVector, kAvx2 };
+enum class Lookup : uint8_t { kSingle, kPairs, kVector, kAvx2, kAvx2Pairs };
 
 // The vector instructions the lookups may use, fewest first: kAvx512 allows
 // kVector and kAvx2, kAvx2 allows kAvx2, kNone the tables only.
@@ -59,8 +60,9 @@ bool VectorLevelFromSwitch(const char* value, VectorLevel processor, VectorLevel
 bool LookupAvailable(Lookup lookup);
 
 // The lookup for rows firstRow to lastRow of a frame: kVector where level
-// allows it, else ChooseTableLookup, with kAvx2 in place of kSingle where
-// level allows that (never beyond the processor's own level). The first form
+// allows it, else ChooseTableLookup, with kAvx2 and kAvx2Pairs in place of
+// kSingle and kPairs where level allows that (never beyond the processor's
+// own level). The first form
 // uses UsableVectorLevel.
 Lookup ChooseLookup(const uint8_t* frame, int width, int firstRow, int lastRow);
 Lookup ChooseLookup(VectorLevel level, const uint8_t* frame, int width, int firstRow, int lastRow);

@@ -43,10 +43,23 @@ AVX2_TARGET inline __m256i LookUpFourDoubled(const uint8_t* source, const uint64
   return _mm256_inserti128_si256(_mm256_castsi128_si256(pair(source)), pair(source + 2), 1);
 }
 
+// Four pairs of the pair table, the eight pixels of indices (the frame's
+// eight bytes as they lie in memory), as a 256-bit vector.
+AVX2_TARGET inline __m256i LookUpFourPairs(uint64_t indices, const uint64_t* pairs) {
+  auto two = [pairs](uint64_t first, uint64_t second) {
+    const __m128d low =
+        _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + first)));
+    return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(pairs + second)));
+  };
+  const __m128i low = two(indices & 0xFFFF, (indices >> 16) & 0xFFFF);
+  const __m128i high = two((indices >> 32) & 0xFFFF, indices >> 48);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
 }  // namespace
 
 AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, int lastRow,
-                                 const ColourTable& table, int scale, uint8_t* origin,
+                                 const ColourTable& table, bool pairs, int scale, uint8_t* origin,
                                  size_t pitch, uint8_t* keep) {
   const int* colours = reinterpret_cast<const int*>(table.single);
   const size_t line = static_cast<size_t>(width);
@@ -56,10 +69,23 @@ AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, 
   const int64_t length = oneLine ? int64_t{width} * (lastRow - firstRow + 1) : width;
   for (int row = firstRow; row <= (oneLine ? firstRow : lastRow); ++row) {
     const uint8_t* source = frame + static_cast<size_t>(row) * line;
+    uint8_t* kept = keep == nullptr ? nullptr : keep + static_cast<size_t>(row) * line;
     uint8_t* out = origin + static_cast<size_t>(row) * static_cast<size_t>(scale) * pitch;
     auto* target = reinterpret_cast<uint32_t*>(out);
     int64_t i = 0;
-    if (scale == 1) {
+    int64_t keptAlready = 0;  // the row's bytes the lookup kept itself
+    if (scale == 1 && pairs) {
+      // The eight indices read once, for the lookup and the picture as shown.
+      for (; i + 8 <= length; i += 8) {
+        uint64_t indices;
+        std::memcpy(&indices, source + i, 8);
+        if (kept != nullptr) std::memcpy(kept + i, &indices, 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                            LookUpFourPairs(indices, table.pairs));
+      }
+      keptAlready = i;
+      for (; i < length; ++i) target[i] = table.single[source[i]];
+    } else if (scale == 1) {
       for (; i + 8 <= length; i += 8) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
                             LookUpEight(source + i, colours));
@@ -78,8 +104,9 @@ AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, 
       }
     }
     // The rows were just read: copying them now costs little.
-    if (keep != nullptr) {
-      std::memcpy(keep + static_cast<size_t>(row) * line, source, static_cast<size_t>(length));
+    if (kept != nullptr) {
+      std::memcpy(kept + keptAlready, source + keptAlready,
+                  static_cast<size_t>(length - keptAlready));
     }
   }
 }
@@ -89,7 +116,7 @@ AVX2_TARGET void ConvertRowsAvx2(const uint8_t* frame, int width, int firstRow, 
 bool Avx2LookupAvailable() { return false; }
 
 // Never chosen where the processor lacks the AVX2 lookup.
-void ConvertRowsAvx2(const uint8_t*, int, int, int, const ColourTable&, int, uint8_t*, size_t,
+void ConvertRowsAvx2(const uint8_t*, int, int, int, const ColourTable&, bool, int, uint8_t*, size_t,
                      uint8_t*) {}
 
 #endif

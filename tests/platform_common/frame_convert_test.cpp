@@ -52,7 +52,8 @@ struct ConvertCase {
 
 // Every lookup; one the processor lacks runs as the plain table (ConvertRows
 // falls back), so its cases then check that fallback.
-constexpr Lookup kLookups[] = {Lookup::kSingle, Lookup::kPairs, Lookup::kVector, Lookup::kAvx2};
+constexpr Lookup kLookups[] = {Lookup::kSingle, Lookup::kPairs, Lookup::kVector, Lookup::kAvx2,
+                               Lookup::kAvx2Pairs};
 
 TEST(FrameConvert, EveryOutputPixelShowsItsNearestSourcePixelAndNothingElseIsTouched) {
   const ConvertCase cases[] = {
@@ -163,6 +164,47 @@ TEST(FrameConvert, EveryLookupGivesThePlainTablesPixelsInAnyPixelLayout) {
   }
 }
 
+// At 1x with rows that follow each other in the output, the wide lookups
+// convert the band as one long line: every width, the last pixels of the band
+// after the last whole block included, gives the plain table's pixels, keeps
+// exactly the band and touches no row outside it.
+TEST(FrameConvert, TheBandAsOneLongLineGivesThePlainTablesPixels) {
+  struct BandCase {
+    int width, height, firstRow, lastRow;
+  };
+  const BandCase cases[] = {
+      {13, 9, 2, 6},     // lines that are no multiple of eight
+      {7, 5, 0, 4},      // narrower than eight pixels
+      {64, 4, 1, 1},     // one whole block
+      {200, 6, 1, 4},    // blocks of 64 and a tail
+      {640, 30, 3, 28},  // a mode's width
+      {1, 9, 0, 8},      // one column
+  };
+  for (const BandCase& c : cases) {
+    Tables tables(static_cast<uint32_t>(c.width));
+    auto frame = RandomFrame(c.width, c.height, static_cast<uint32_t>(c.width * 7 + c.height));
+    for (const Lookup lookup : kLookups) {
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " rows " << c.firstRow << "-"
+                                      << c.lastRow << " lookup " << static_cast<int>(lookup));
+      std::vector<uint32_t> output(frame.size(), kUntouched);
+      std::vector<uint8_t> keep(frame.size(), 0xA5);
+      ConvertRows(frame.data(), c.width, c.height, c.firstRow, c.lastRow, *tables.table, lookup,
+                  {0, 0, c.width, c.height, 1}, nullptr, reinterpret_cast<uint8_t*>(output.data()),
+                  static_cast<size_t>(c.width) * 4, keep.data());
+      int wrong = 0;
+      for (size_t i = 0; i < frame.size(); ++i) {
+        const int row = static_cast<int>(i / static_cast<size_t>(c.width));
+        const bool inBand = row >= c.firstRow && row <= c.lastRow;
+        const uint32_t want = inBand ? tables.table->single[frame[i]] : kUntouched;
+        if ((output[i] != want || keep[i] != (inBand ? frame[i] : 0xA5)) && ++wrong <= 3) {
+          ADD_FAILURE() << "pixel " << i;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 // Tiles of a few colours keep the pair table; a picture of many colours (any
 // 8-bit picture may have them) takes the plain one where the part of the pair
 // table it uses would not stay in the second-level cache.
@@ -201,9 +243,8 @@ TEST(FrameConvert, TheTableLookupFollowsTheVarietyOfTheFramesPairs) {
   }
 }
 
-// Each vector level takes its own lookup where the table choice would not
-// take the pair table, never one beyond the processor, and the tiles keep
-// the pair table below AVX-512.
+// Each vector level takes its own lookup, never one beyond the processor:
+// the tiles keep the pair table below AVX-512, read into vectors with AVX2.
 TEST(FrameConvert, TheLookupFollowsTheVectorLevelAndNeverPassesTheProcessor) {
   const int width = 640, height = 48;
   std::vector<uint8_t> tiles(static_cast<size_t>(width) * height);
@@ -214,7 +255,7 @@ TEST(FrameConvert, TheLookupFollowsTheVectorLevelAndNeverPassesTheProcessor) {
   };
   const LevelCase cases[] = {
       {VectorLevel::kAvx512, Lookup::kVector},
-      {VectorLevel::kAvx2, Lookup::kPairs},
+      {VectorLevel::kAvx2, Lookup::kAvx2Pairs},
       {VectorLevel::kNone, Lookup::kPairs},
   };
   const VectorLevel processor = ProcessorVectorLevel();
