@@ -42,7 +42,8 @@ const seconds = Number(option("--seconds", "30"));
 const desktopGame = resolve(option("--game", join(root, "build/normal/game/game")));
 const only = option("--only", "");
 const site = join(root, "build/web");
-const data = join(root, "build/web-host/data");
+// The shipped art and maps as the site's build made them (the web preset).
+const data = join(root, "build/web-wasm/data");
 const clockTicks = Number(spawnSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).stdout.trim());
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
