@@ -22,22 +22,23 @@ jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
 jobs=${ECHO_JOBS:-$jobs}
 
-# The site's own npm packages (zlib streams, CRC-32, SHA-256 for the
-# recordings), as the lock file in the tree pins them.
-site_modules() {
+# npm packages as a lock file in the tree pins them, installed into a folder
+# of the build: npm_locked FOLDER_IN_TREE BUILD_FOLDER A_PACKAGE_IT_HOLDS
+npm_locked() {
+  local tree="$root/$1" modules="$root/$2"
   command -v npm >/dev/null || bash scripts/deps.sh npm
-  local modules="$root/build/web-modules"
   mkdir -p "$modules"
-  if ! cmp -s "$root/platform/web/package-lock.json" "$modules/package-lock.json" ||
-     [ ! -d "$modules/node_modules/pako" ]; then
-    cp "$root/platform/web/package.json" "$root/platform/web/package-lock.json" "$modules/"
+  if ! cmp -s "$tree/package-lock.json" "$modules/package-lock.json" ||
+     [ ! -d "$modules/node_modules/$3" ]; then
+    cp "$tree/package.json" "$tree/package-lock.json" "$modules/"
     (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
   fi
 }
 
 build() {
   bash scripts/deps.sh web
-  site_modules
+  # The site's own packages: zlib streams, CRC-32 and SHA-256 for the recordings.
+  npm_locked platform/web build/web-modules pako
   echo "=== web: host tools (art, maps and the text screen's font) ==="
   cmake --preset web-host >/dev/null
   cmake --build --preset web-host -j "$jobs"
@@ -49,15 +50,8 @@ build() {
 
 test_deps() {
   bash scripts/deps.sh web-test
-  command -v npm >/dev/null || bash scripts/deps.sh npm
-  local modules="$root/build/web-test"
-  mkdir -p "$modules"
-  if ! cmp -s "$root/tests/web/package-lock.json" "$modules/package-lock.json" ||
-     [ ! -d "$modules/node_modules/puppeteer-core" ]; then
-    cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$modules/"
-    # puppeteer-core never downloads a browser; the tests use /usr/bin/chromium.
-    (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
-  fi
+  # puppeteer-core never downloads a browser; the tests use /usr/bin/chromium.
+  npm_locked tests/web build/web-test puppeteer-core
 }
 
 case "${1:-build}" in
